@@ -1,0 +1,124 @@
+#pragma once
+// The frame loop and the owner of all engine state for one run. Everything
+// runs on one thread; nothing here takes a lock.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/Scene.h"
+
+namespace core {
+
+class Component;
+class RoutineRunner;
+class CallRunner;
+
+// A per-frame service (animations, event dispatch, downloads).
+class System {
+ public:
+  virtual ~System() = default;
+  // Runs after the components' Update, before LateUpdate.
+  virtual void Update() {}
+  // Called when the engine shuts down, before the scenes are destroyed.
+  virtual void Shutdown() {}
+};
+
+// What the platform layer supplies around the frame: input and drawing.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void PollInput() {}
+  virtual void Render() {}
+  virtual bool QuitRequested() const { return false; }
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static bool Exists();
+
+  // One frame: time, input, queued messages, starts, updates, systems,
+  // routines and delayed calls, late updates, deferred destroys, scene
+  // change, render.
+  void Frame(double realSeconds);
+  void Frame() { Frame(fixedStep); }
+  void RunFrames(int count) { for (int i = 0; i < count; ++i) Frame(); }
+  // Runs frames until `seconds` of game (or real) time passed.
+  void RunFor(double seconds, bool realTime = false);
+
+  // Step used by headless runs and tests.
+  double fixedStep = 1.0 / 60.0;
+
+  // Delivered between frames, one at a time, in order.
+  void Post(std::function<void()> message) { messages_.push_back(std::move(message)); }
+
+  void SetPlatform(std::unique_ptr<Platform> platform);
+  Platform* GetPlatform() const { return platform_.get(); }
+  template <class T, class... A>
+  T* AddSystem(A&&... args) {
+    auto s = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  RoutineRunner& Routines() { return *routines_; }
+  CallRunner& Calls() { return *calls_; }
+
+  // Frame hooks used by SceneObject and Component.
+  void RegisterUpdate(Component* c);
+  void UnregisterUpdate(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(SceneObject* obj);
+  void QueueDestroy(Component* c);
+  // Destroys what was queued; runs at the end of every frame.
+  void FlushDestroys();
+
+  size_t LiveUpdateCount() const;
+
+ private:
+  friend class Scenes;
+  void ApplySceneChange();
+  void DestroyScene(Scene& scene);
+
+  std::unique_ptr<Platform> platform_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<CallRunner> calls_;
+  std::deque<std::function<void()>> messages_;
+
+  std::vector<Component*> updates_;
+  bool updatesDirty_ = false;
+  std::vector<Component*> starts_;
+  std::vector<SceneObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> survivors_;
+  std::vector<std::string> sceneList_;
+  Scenes::Provider provider_;
+  Event<Scene&> sceneLoaded_;
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<SceneLoad> async;  // null for a plain load
+    int framesWaited = 0;
+  };
+  std::vector<PendingLoad> pendingLoads_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#pragma once
+// A scene: a named list of root objects. The engine keeps the active scene
+// and one scene of survivors (objects marked to outlive scene loads).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scene/Event.h"
+
+namespace core {
+
+class SceneObject;
+
+class Scene {
+ public:
+  std::string name;
+  int buildIndex = -1;
+
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+  SceneObject* AddRoot(std::unique_ptr<SceneObject> obj);
+  std::unique_ptr<SceneObject> TakeRoot(SceneObject* obj);
+  // Root by name, then a path below it ("Canvas/MainPanel").
+  SceneObject* Find(std::string_view path) const;
+  ~Scene();
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+// Progress of an asynchronous scene load.
+class SceneLoad {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  friend class Engine;
+  friend class Scenes;
+  std::string name_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+// Builds a scene's content. Called with an empty scene; false (after logging
+// why) leaves the old scene in place. `step` builds only part of it for
+// asynchronous loads; it sets `progress` (0..1) and returns true when done.
+struct SceneSource {
+  std::function<bool(Scene& into)> build;
+};
+
+class Scenes {
+ public:
+  // The ordered scene list; positions count from 0.
+  static void SetSceneList(std::vector<std::string> names);
+  static const std::vector<std::string>& SceneList();
+  // Where scene content comes from (the data-file loader installs one).
+  using Provider = std::function<bool(std::string_view name, Scene& into)>;
+  static void SetProvider(Provider provider);
+
+  static Scene& Active();
+  static Scene& Survivors();
+  // Replaces the active scene at the end of this frame.
+  static void LoadScene(std::string_view name);
+  static void LoadScene(int index);
+  // Loads over several frames with a progress fraction (up to 0.9 while
+  // loading, done once the new scene is active).
+  static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  static Event<Scene&>& SceneLoaded();
+};
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#include "core/time/Time.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace core {
+namespace {
+
+struct State {
+  double gameTime = 0, realTime = 0;
+  float delta = 0, unscaledDelta = 0, scale = 1;
+  uint64_t frames = 0;
+  double shift = 0;
+  std::shared_ptr<LocalClock> clock = std::make_shared<SystemClock>();
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+float Time::DeltaTime() { return S().delta; }
+double Time::GameTime() { return S().gameTime; }
+float Time::UnscaledDeltaTime() { return S().unscaledDelta; }
+double Time::RealTime() { return S().realTime; }
+float Time::TimeScale() { return S().scale; }
+void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
+uint64_t Time::FrameCount() { return S().frames; }
+
+std::chrono::system_clock::time_point Time::Now() {
+  auto& s = S();
+  return s.clock->Now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              std::chrono::duration<double>(s.shift));
+}
+
+LocalDateTime Time::ToLocal(std::chrono::system_clock::time_point t) {
+  std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+LocalDateTime Time::LocalNow() { return ToLocal(Now()); }
+void Time::ShiftClock(double seconds) { S().shift += seconds; }
+double Time::ClockShift() { return S().shift; }
+void Time::SetClock(std::shared_ptr<LocalClock> clock) {
+  S().clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+void Time::Advance(double realSeconds) {
+  auto& s = S();
+  realSeconds = std::max(0.0, realSeconds);
+  s.unscaledDelta = static_cast<float>(realSeconds);
+  s.delta = static_cast<float>(realSeconds * s.scale);
+  s.realTime += realSeconds;
+  s.gameTime += realSeconds * s.scale;
+  ++s.frames;
+}
+
+void Time::Reset() { S() = State{}; }
+
+}  // namespace core
