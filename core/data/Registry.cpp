@@ -1,0 +1,69 @@
+#include "core/data/Registry.h"
+
+#include <cstdio>
+#include <map>
+
+#include "core/util/Log.h"
+
+namespace core {
+namespace {
+std::map<std::string, TypeInfo, std::less<>>& Types() {
+  static std::map<std::string, TypeInfo, std::less<>> types;
+  return types;
+}
+}  // namespace
+
+void TypeRegistry::Register(TypeInfo info) {
+  auto& types = Types();
+  if (types.count(info.name)) Log::Warning("component type registered twice: " + info.name);
+  std::string key = info.name;
+  types[key] = std::move(info);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  auto& types = Types();
+  auto it = types.find(name);
+  return it == types.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TypeRegistry::Names() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : Types()) out.push_back(k);
+  return out;
+}
+
+bool ReadFloats(const Json& j, float* out, size_t count, std::string& err) {
+  if (!j.is_array() || j.size() != count) {
+    err = "expected a list of " + std::to_string(count) + " numbers";
+    return false;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) { err = "expected a list of " + std::to_string(count) + " numbers"; return false; }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadColor(const Json& j, Color& out, std::string& err) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    int n = 0;
+    if (s.size() == 7 && s[0] == '#') n = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b);
+    else if (s.size() == 9 && s[0] == '#') n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a);
+    if (n < 3) { err = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""; return false; }
+    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return true;
+  }
+  float f[4] = {1, 1, 1, 1};
+  if (j.is_array() && j.size() == 3) {
+    if (!ReadFloats(j, f, 3, err)) return false;
+  } else if (!ReadFloats(j, f, 4, err)) {
+    err = "expected a colour \"#RRGGBB\" or a list of 3 or 4 numbers";
+    return false;
+  }
+  out = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+}  // namespace core

@@ -1,0 +1,255 @@
+#pragma once
+// Component types that data files may carry register their name and their
+// scene-set fields once, next to the class:
+//
+//   MAKEOVER_COMPONENT(MainPanel, t) {
+//     t.Field("playBtn", &MainPanel::playBtn);
+//     t.Field("fadeTime", &MainPanel::fadeTime);
+//   }
+//
+// A field type is readable when FieldCodec<T> is specialised for it; the
+// common ones are below, resource types specialise it next to their class.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/math/Math.h"
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+
+namespace core {
+
+using Json = nlohmann::json;
+
+// What a field reader may ask of the file being loaded.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  // References are resolved once the whole tree exists. `assign` gets the
+  // object at `path` (relative to the file's root, "a/b/c", or "" for the
+  // root) and returns false, with a message, when it does not fit.
+  virtual void DeferReference(std::string path,
+                              std::function<bool(SceneObject*, std::string& error)> assign) = 0;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;  // static bool Read(const Json&, T&, FieldContext&, std::string& error)
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const Json&, FieldContext&, std::string&)> read;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view field) const {
+    for (auto& f : fields)
+      if (f.name == field) return &f;
+    return nullptr;
+  }
+};
+
+class TypeRegistry {
+ public:
+  static void Register(TypeInfo info);
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<std::string> Names();
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  template <class Base, class M>
+  TypeBuilder& Field(std::string name, M Base::*member) {
+    static_assert(std::is_base_of_v<Base, C>);
+    info_.fields.push_back({std::move(name), [member](Component& c, const Json& j, FieldContext& ctx,
+                                                      std::string& err) {
+                              return FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx, err);
+                            }});
+    return *this;
+  }
+  // A field written through a setter (for widgets whose setters do work).
+  template <class V>
+  TypeBuilder& Setter(std::string name, std::function<void(C&, V)> set) {
+    info_.fields.push_back({std::move(name), [set](Component& c, const Json& j, FieldContext& ctx,
+                                                   std::string& err) {
+                              V v{};
+                              if (!FieldCodec<V>::Read(j, v, ctx, err)) return false;
+                              set(static_cast<C&>(c), std::move(v));
+                              return true;
+                            }});
+    return *this;
+  }
+  // Fields of a base class registered elsewhere.
+  TypeBuilder& Inherit(std::string_view baseName) {
+    if (const TypeInfo* base = TypeRegistry::Find(baseName))
+      for (auto& f : base->fields) info_.fields.push_back(f);
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class C>
+bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&)) {
+  TypeInfo info;
+  info.name = name;
+  info.create = [] { return std::unique_ptr<Component>(new C()); };
+  TypeBuilder<C> builder(info);
+  describe(builder);
+  TypeRegistry::Register(std::move(info));
+  return true;
+}
+
+#define MAKEOVER_COMPONENT(Type, builder)                                                          \
+  static void Describe_##Type(::core::TypeBuilder<Type>& builder);                                 \
+  [[maybe_unused]] static const bool registered_##Type =                                          \
+      ::core::RegisterComponentType<Type>(#Type, &Describe_##Type);                                \
+  static void Describe_##Type(::core::TypeBuilder<Type>& builder)
+
+// ---- codecs of common field types ---------------------------------------
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Read(const Json& j, T& out, FieldContext&, std::string& err) {
+    if (!j.is_number()) { err = "expected a number"; return false; }
+    if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer() && !j.is_number_unsigned()) { err = "expected a whole number"; return false; }
+    }
+    out = j.get<T>();
+    return true;
+  }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static bool Read(const Json& j, T& out, FieldContext&, std::string& err) {
+    if (!j.is_number_integer()) { err = "expected a whole number (enumeration)"; return false; }
+    out = static_cast<T>(j.get<int>());
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<bool> {
+  static bool Read(const Json& j, bool& out, FieldContext&, std::string& err) {
+    if (!j.is_boolean()) { err = "expected true or false"; return false; }
+    out = j.get<bool>();
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static bool Read(const Json& j, std::string& out, FieldContext&, std::string& err) {
+    if (!j.is_string()) { err = "expected a text"; return false; }
+    out = j.get<std::string>();
+    return true;
+  }
+};
+
+bool ReadFloats(const Json& j, float* out, size_t count, std::string& err);
+
+template <>
+struct FieldCodec<Vector2> {
+  static bool Read(const Json& j, Vector2& v, FieldContext&, std::string& err) {
+    float f[2];
+    if (!ReadFloats(j, f, 2, err)) return false;
+    v = {f[0], f[1]};
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+  static bool Read(const Json& j, Vector3& v, FieldContext&, std::string& err) {
+    float f[3] = {0, 0, 0};
+    if (j.is_array() && j.size() == 2) {
+      if (!ReadFloats(j, f, 2, err)) return false;
+    } else if (!ReadFloats(j, f, 3, err)) {
+      return false;
+    }
+    v = {f[0], f[1], f[2]};
+    return true;
+  }
+};
+
+// Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with channels 0..1.
+bool ReadColor(const Json& j, Color& out, std::string& err);
+
+template <>
+struct FieldCodec<Color> {
+  static bool Read(const Json& j, Color& c, FieldContext&, std::string& err) { return ReadColor(j, c, err); }
+};
+
+template <>
+struct FieldCodec<Color32> {
+  static bool Read(const Json& j, Color32& c, FieldContext&, std::string& err) {
+    Color f;
+    if (!ReadColor(j, f, err)) return false;
+    auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    c = {b(f.r), b(f.g), b(f.b), b(f.a)};
+    return true;
+  }
+};
+
+// A reference to an object of the same file, written as its path.
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static bool Read(const Json& j, Ref<SceneObject>& out, FieldContext& ctx, std::string& err) {
+    if (j.is_null()) { out.Reset(); return true; }
+    if (!j.is_string()) { err = "expected an object path"; return false; }
+    Ref<SceneObject>* slot = &out;
+    ctx.DeferReference(j.get<std::string>(), [slot](SceneObject* o, std::string&) {
+      slot->Reset(o);
+      return true;
+    });
+    return true;
+  }
+};
+
+// A reference to a component: the first component of that type on the object
+// at the path.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static bool Read(const Json& j, Ref<T>& out, FieldContext& ctx, std::string& err) {
+    if (j.is_null()) { out.Reset(); return true; }
+    if (!j.is_string()) { err = "expected an object path"; return false; }
+    Ref<T>* slot = &out;
+    ctx.DeferReference(j.get<std::string>(), [slot](SceneObject* o, std::string& e) {
+      T* c = o->GetComponent<T>();
+      if (!c) { e = "the object has no component of the referenced type"; return false; }
+      slot->Reset(c);
+      return true;
+    });
+    return true;
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static bool Read(const Json& j, std::vector<T>& out, FieldContext& ctx, std::string& err) {
+    if (!j.is_array()) { err = "expected a list"; return false; }
+    out.clear();
+    out.resize(j.size());  // sized first: deferred references point into it
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!FieldCodec<T>::Read(j[i], out[i], ctx, err)) {
+        err = "[" + std::to_string(i) + "]: " + err;
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace core

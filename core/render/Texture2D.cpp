@@ -1,0 +1,95 @@
+#include "core/render/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace core {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {
+  MarkAllDirty();
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width_)];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  Color32 c = GetPixel32(x, y);
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width_)];
+  p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+  MarkDirty(x, y, 1, 1);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  SetPixel32(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+}
+
+bool Texture2D::LoadRawTextureData(const uint8_t* bytes, size_t size) {
+  if (!bytes || size != pixels_.size()) return false;
+  std::memcpy(pixels_.data(), bytes, size);
+  MarkAllDirty();
+  return true;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  std::vector<Color32> out(static_cast<size_t>(width_) * height_);
+  std::memcpy(out.data(), pixels_.data(), pixels_.size());
+  return out;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+  if (colors.size() * 4 != pixels_.size()) return;
+  std::memcpy(pixels_.data(), colors.data(), pixels_.size());
+  MarkAllDirty();
+}
+
+void Texture2D::MarkDirty(int x, int y, int w, int h) {
+  int x0 = std::max(0, x), y0 = std::max(0, y);
+  int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (!HasDirty()) {
+    dirtyX_ = x0; dirtyY_ = y0; dirtyW_ = x1 - x0; dirtyH_ = y1 - y0;
+    return;
+  }
+  int ox1 = dirtyX_ + dirtyW_, oy1 = dirtyY_ + dirtyH_;
+  dirtyX_ = std::min(dirtyX_, x0);
+  dirtyY_ = std::min(dirtyY_, y0);
+  dirtyW_ = std::max(ox1, x1) - dirtyX_;
+  dirtyH_ = std::max(oy1, y1) - dirtyY_;
+}
+
+void Texture2D::Apply() {
+  lastUpload_ = 0;
+  if (!HasDirty()) return;
+  if (gpu_) {
+    gpu_->Upload(pixels_.data(), width_, height_, dirtyX_, dirtyY_, dirtyW_, dirtyH_);
+    gpu_->SetFilter(filterMode);
+  }
+  lastUpload_ = static_cast<size_t>(dirtyW_) * dirtyH_ * 4;
+  dirtyW_ = dirtyH_ = 0;
+  ++version_;
+}
+
+void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
+  gpu_ = std::move(gpu);
+  if (gpu_) {
+    gpu_->Upload(pixels_.data(), width_, height_, 0, 0, width_, height_);
+    gpu_->SetFilter(filterMode);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,74 @@
+#pragma once
+// An 8-bit RGBA texture: a CPU byte copy (bottom row first) and, once drawn,
+// a renderer texture that Apply brings level with the bytes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math/Math.h"
+
+namespace core {
+
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+
+// The renderer's side of a texture (an SDL texture); set by the platform layer.
+class GpuTexture {
+ public:
+  virtual ~GpuTexture() = default;
+  // Uploads `rows` rows starting at `y` (bottom-row-first numbering) of the
+  // given full-width byte copy.
+  virtual void Upload(const uint8_t* pixels, int width, int height, int x, int y, int w, int h) = 0;
+  virtual void SetFilter(FilterMode mode) = 0;
+};
+
+class Texture2D {
+ public:
+  Texture2D(int width, int height);
+  Texture2D(const Texture2D&) = delete;
+  Texture2D& operator=(const Texture2D&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::string name;
+
+  // Pixel (x, y) with (0, 0) bottom-left; out-of-range reads clamp to the edge.
+  Color32 GetPixel32(int x, int y) const;
+  Color GetPixel(int x, int y) const;
+  void SetPixel32(int x, int y, Color32 c);
+  void SetPixel(int x, int y, Color c);
+  // Bytes R, G, B, A per pixel, rows bottom first: 4 * (x + y * width).
+  const std::vector<uint8_t>& RawData() const { return pixels_; }
+  std::vector<uint8_t>& MutableRawData() { MarkAllDirty(); return pixels_; }
+  // Copies `bytes` (exactly width * height * 4) into the texture.
+  bool LoadRawTextureData(const uint8_t* bytes, size_t size);
+  std::vector<Color32> GetPixels32() const;
+  void SetPixels32(const std::vector<Color32>& colors);
+
+  // Marks a rectangle as changed (SetPixel does this itself).
+  void MarkDirty(int x, int y, int w, int h);
+  void MarkAllDirty() { MarkDirty(0, 0, width_, height_); }
+  bool HasDirty() const { return dirtyW_ > 0 && dirtyH_ > 0; }
+  // Uploads what changed since the last Apply to the renderer's texture.
+  void Apply();
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  // Bumped by every Apply; renderers re-upload when they see a new value.
+  uint64_t Version() const { return version_; }
+
+  // The platform layer attaches the renderer texture the first time it draws.
+  GpuTexture* Gpu() const { return gpu_.get(); }
+  void AttachGpu(std::unique_ptr<GpuTexture> gpu);
+  // Bytes uploaded by the last Apply (for tests and benchmarks).
+  size_t LastUploadBytes() const { return lastUpload_; }
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  int dirtyX_ = 0, dirtyY_ = 0, dirtyW_ = 0, dirtyH_ = 0;
+  uint64_t version_ = 0;
+  size_t lastUpload_ = 0;
+  std::unique_ptr<GpuTexture> gpu_;
+};
+
+}  // namespace core
