@@ -1,0 +1,61 @@
+#include "core/store/DataFolder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "core/util/Log.h"
+
+namespace core {
+namespace {
+
+std::filesystem::path& Override() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+std::filesystem::path DefaultFolder() {
+  // XDG says relative values are to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    std::filesystem::path p(xdg);
+    if (p.is_absolute()) return p / "makeover";
+  }
+  std::filesystem::path home = HomeFolder();
+  if (home.empty()) {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / ".makeover";
+  }
+  return home / ".local" / "share" / "makeover";
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Path() {
+  std::filesystem::path folder = Override().empty() ? DefaultFolder() : Override();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      static std::filesystem::path lastFailed;
+      if (lastFailed != folder) {
+        lastFailed = folder;
+        Log::Error("data folder " + folder.string() + " cannot be created: " + ec.message());
+      }
+    }
+  }
+  return folder;
+}
+
+void DataFolder::SetOverride(const std::filesystem::path& folder) { Override() = folder; }
+
+}  // namespace core
