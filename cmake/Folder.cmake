@@ -7,7 +7,15 @@ function(makeover_folder_library name)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Our own folder libraries are always linked whole, everywhere, so every
+  # appearance of one on a link line carries the same feature.
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^(core|host|makeover|frontend|shell|maker)$")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 function(makeover_link_whole target)

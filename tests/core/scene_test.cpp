@@ -95,7 +95,7 @@ TEST_F(SceneTest, LifecycleScenarios) {
          auto* ra = a->AddComponent<Recorder>("a");
          b->AddComponent<Recorder>("b");
          e.Frame();
-         ra->onUpdate = [b] { SceneObject::Destroy(b); };
+         ra->onUpdate = [b = Ref<SceneObject>(b)] { SceneObject::Destroy(b.Get()); };
          e.Frame();
          e.Frame();
        },
