@@ -1,58 +1,225 @@
-// The makeover program: parses the command line, starts the engine and runs
-// the frame loop.
+// The makeover program: reads the command line, opens the screen (a window,
+// or an offscreen one when headless), loads the scene list and the first
+// scene, and runs frames until the player closes the window, the script ends
+// or --frames is reached.
+//
+// Exit status: 0 clean end, 1 a script expectation failed, 2 bad usage or a
+// file that cannot be loaded.
+#include <chrono>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/Engine.h"
+#include "core/audio/Audio.h"
+#include "core/data/DataFile.h"
+#include "core/platform/Device.h"
+#include "core/platform/SdlPlatform.h"
+#include "core/script/Hooks.h"
+#include "core/script/Script.h"
+#include "core/store/DataFolder.h"
+#include "core/time/Time.h"
+#include "core/ui/EventSystem.h"
 #include "core/util/Log.h"
+#include "core/util/Random.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: makeover [options]\n"
-    "  --headless          run without a window or sound card\n"
+    "  --headless          run without a window or sound card; frames advance by a fixed step\n"
     "  --size WxH          size of the screen in pixels (default 1080x1920)\n"
     "  --lang zh|en        language of the game (default: the system's)\n"
     "  --data-dir DIR      where progress and pictures are kept\n"
     "  --seed N            seed of the random numbers\n"
-    "  --script FILE       play the commands of FILE\n"
+    "  --script FILE       play the commands of FILE (see docs/scripting.md)\n"
     "  --host-log FILE     write every host command to FILE as JSON lines\n"
     "  --channel FILE      channel configuration the desktop host answers with\n"
     "  --frames N          stop after N frames\n"
     "  --help              show this text\n";
 
+// Scripted and headless runs repeat exactly unless a seed is given.
+constexpr uint64_t kDefaultSeed = 1;
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "makeover: %s (see --help)\n", message.c_str());
+  return 2;
+}
+
+bool ParseWhole(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  std::string copy(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(copy.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
+}
+
+// Fills `o` from the command line; an error text when it is wrong; "help"
+// when --help was asked.
+std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return std::string("help");
+    if (arg == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
+                      arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames";
+    if (!takesValue) return "unknown option " + std::string(arg);
+    if (i + 1 >= argc) return std::string(arg) + " needs a value";
+    std::string_view value = argv[++i];
+    long long n = 0;
+    if (arg == "--size") {
+      size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), 16, 8192, w) ||
+          !ParseWhole(value.substr(x + 1), 16, 8192, h))
+        return "--size needs WIDTHxHEIGHT in pixels, 16 to 8192 each (e.g. 1080x1920)";
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (arg == "--lang") {
+      if (value != "zh" && value != "en") return "--lang is zh or en";
+      o.language = std::string(value);
+    } else if (arg == "--data-dir") {
+      if (value.empty()) return "--data-dir needs a folder";
+      o.dataDir = std::string(value);
+    } else if (arg == "--seed") {
+      if (!ParseWhole(value, 0, INT64_MAX, n)) return "--seed needs a whole number";
+      o.hasSeed = true;
+      o.seed = static_cast<uint64_t>(n);
+    } else if (arg == "--script") {
+      o.script = std::string(value);
+    } else if (arg == "--host-log") {
+      o.hostLog = std::string(value);
+    } else if (arg == "--channel") {
+      o.channel = std::string(value);
+    } else if (arg == "--frames") {
+      if (!ParseWhole(value, 0, INT32_MAX, n)) return "--frames needs a whole number";
+      o.frames = static_cast<long>(n);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = -1;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  core::ProgramOptions options;
+  if (auto problem = ParseOptions(argc, argv, options)) {
+    if (*problem == "help") {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || frames < 0) {
-        std::fprintf(stderr, "makeover: --frames needs a whole number\n");
-        return 2;
-      }
-      continue;
+    return Usage(*problem);
+  }
+
+  // A malformed script stops the run before anything opens.
+  std::unique_ptr<core::ScriptRunner> runner;
+  core::Script script;
+  if (!options.script.empty()) {
+    std::string error;
+    if (!core::Script::Load(options.script, script, error)) {
+      std::fprintf(stderr, "makeover: %s\n", error.c_str());
+      return 2;
     }
-    if (arg == "--headless") continue;
-    if ((arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" || arg == "--script" ||
-         arg == "--host-log" || arg == "--channel") && i + 1 < argc) {
-      ++i;
-      continue;
-    }
-    std::fprintf(stderr, "makeover: unknown option %s (see --help)\n", argv[i]);
+  }
+
+  if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!options.language.empty()) core::Device::SetLanguageOverride(options.language);
+  if (!options.dataDir.empty()) core::DataFolder::SetOverride(options.dataDir);
+  if (options.hasSeed) core::Random::Seed(options.seed);
+  else if (options.headless || !options.script.empty()) core::Random::Seed(kDefaultSeed);
+  core::Program::SetOptions(options);
+
+  core::Engine engine;
+  core::PlatformOptions screen;
+  screen.headless = options.headless;
+  screen.width = options.width;
+  screen.height = options.height;
+  auto platform = core::SdlPlatform::Create(screen);
+  if (!platform) {
+    std::fprintf(stderr, "makeover: cannot open the screen%s\n", options.headless ? "" : " (try --headless)");
     return 2;
   }
-  core::Engine engine;
-  if (frames < 0) frames = 60;
-  engine.RunFrames(static_cast<int>(frames));
-  return 0;
+  core::SdlPlatform* sdl = platform.get();
+  engine.SetPlatform(std::move(platform));
+  engine.AddSystem<core::EventSystem>();
+  core::Audio::Open();  // fails softly: the game goes on silent
+
+  std::string error;
+  if (!core::Program::RunStartHooks(error)) {
+    std::fprintf(stderr, "makeover: %s\n", error.c_str());
+    return 2;
+  }
+
+  // The scene list, and the scene at position 0 to start with.
+  if (!core::SceneFiles::LoadSceneList("scenes/list", &error) ||
+      !core::SceneFiles::Preload(core::Scenes::SceneList().front(), &error)) {
+    std::fprintf(stderr, "makeover: %s\n", error.c_str());
+    return 2;
+  }
+  bool startFailed = false;
+  core::Scenes::SetProvider([&](std::string_view name, core::Scene& into) {
+    bool ok = core::SceneFiles::Build(name, into, &error);
+    if (!ok && core::Time::FrameCount() <= 1) startFailed = true;
+    return ok;
+  });
+  core::Scenes::LoadScene(0);
+  // The first frame puts the start scene in place; scripts begin after it.
+  engine.Frame();
+  long frames = 1;
+  if (startFailed) {
+    std::fprintf(stderr, "makeover: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (!options.script.empty()) {
+    core::ScriptEnvironment env;
+    env.screenshot = [sdl](const std::filesystem::path& file) { return sdl->SaveScreenshot(file); };
+    runner = std::make_unique<core::ScriptRunner>(std::move(script), env);
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrameTime = std::chrono::microseconds(16'667);
+  auto last = Clock::now();
+  int status = 0;
+  while (!g_stop) {
+    if (runner && runner->Step() != core::ScriptRunner::Status::Running) break;
+    if (options.frames >= 0 && frames >= options.frames) break;
+    if (sdl->QuitRequested()) break;
+    if (options.headless) {
+      engine.Frame();
+    } else {
+      // Wall-clock frames; a long stall (a debugger, a dragged window)
+      // counts as a short one so the game does not jump.
+      auto now = Clock::now();
+      double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      engine.Frame(std::min(dt, 0.1));
+      auto spent = Clock::now() - now;
+      if (spent < kFrameTime) std::this_thread::sleep_for(kFrameTime - spent);
+    }
+    ++frames;
+  }
+  if (runner && runner->Current() == core::ScriptRunner::Status::Failed) {
+    std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
+    status = 1;
+  }
+  sdl->FinishScreenshots();
+  return status;
 }

@@ -66,4 +66,35 @@ bool ReadColor(const Json& j, Color& out, std::string& err) {
   return true;
 }
 
+bool FieldCodec<std::function<void()>>::Read(const Json& j, std::function<void()>& out, FieldContext& ctx,
+                                             std::string& err) {
+  if (j.is_null()) { out = nullptr; return true; }
+  auto object = j.is_object() ? j.find("object") : j.end();
+  auto call = j.is_object() ? j.find("call") : j.end();
+  if (!j.is_object() || j.size() != 2 || object == j.end() || call == j.end() || !object->is_string() ||
+      !call->is_string()) {
+    err = "expected a listener {\"object\": \"path\", \"call\": \"Type.method\"}";
+    return false;
+  }
+  const std::string& what = call->get_ref<const std::string&>();
+  size_t dot = what.find('.');
+  const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(what.substr(0, dot));
+  if (!type) { err = "\"" + what + "\": expected Type.method of a registered type"; return false; }
+  const MethodInfo* method = type->FindMethod(what.substr(dot + 1));
+  if (!method) { err = type->name + " has no callable method \"" + what.substr(dot + 1) + "\""; return false; }
+  std::function<void()>* slot = &out;
+  std::string typeName = type->name;
+  std::function<void(Component&)> fn = method->call;
+  ctx.DeferReference(object->get<std::string>(), [slot, typeName, fn](SceneObject* o, std::string& e) {
+    Component* c = o->GetComponentByTypeName(typeName);
+    if (!c) { e = "the object has no " + typeName; return false; }
+    Ref<Component> target(c);
+    *slot = [target, fn] {
+      if (Component* t = target.Get()) fn(*t);
+    };
+    return true;
+  });
+  return true;
+}
+
 }  // namespace core

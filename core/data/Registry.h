@@ -41,18 +41,42 @@ class FieldContext {
 template <class T, class Enable = void>
 struct FieldCodec;  // static bool Read(const Json&, T&, FieldContext&, std::string& error)
 
+// Reference field types specialise this with
+//   static void Collect(const T&, std::vector<SceneObject*>&)
+template <class T, class Enable = void>
+struct FieldObjects {};
+
+// True for field types that refer to objects (read back by scripts).
+template <class T>
+concept ReferenceField = requires(const T& v, std::vector<SceneObject*>& out) { FieldObjects<T>::Collect(v, out); };
+
 struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, FieldContext&, std::string&)> read;
+  // Reference fields only (empty otherwise): the objects the field refers
+  // to, one entry per element, null where an element refers to nothing.
+  std::function<void(const Component&, std::vector<SceneObject*>&)> objects;
+};
+
+// A method without arguments that scene-set listeners may call.
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> call;
 };
 
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
   const FieldInfo* FindField(std::string_view field) const {
     for (auto& f : fields)
       if (f.name == field) return &f;
+    return nullptr;
+  }
+  const MethodInfo* FindMethod(std::string_view method) const {
+    for (auto& m : methods)
+      if (m.name == method) return &m;
     return nullptr;
   }
 };
@@ -71,28 +95,46 @@ class TypeBuilder {
   template <class Base, class M>
   TypeBuilder& Field(std::string name, M Base::*member) {
     static_assert(std::is_base_of_v<Base, C>);
-    info_.fields.push_back({std::move(name), [member](Component& c, const Json& j, FieldContext& ctx,
-                                                      std::string& err) {
-                              return FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx, err);
-                            }});
+    FieldInfo f{std::move(name),
+                [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
+                  return FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx, err);
+                },
+                {}};
+    if constexpr (ReferenceField<M>) {
+      f.objects = [member](const Component& c, std::vector<SceneObject*>& out) {
+        FieldObjects<M>::Collect(static_cast<const C&>(c).*member, out);
+      };
+    }
+    info_.fields.push_back(std::move(f));
     return *this;
   }
   // A field written through a setter (for widgets whose setters do work).
   template <class V>
   TypeBuilder& Setter(std::string name, std::function<void(C&, V)> set) {
-    info_.fields.push_back({std::move(name), [set](Component& c, const Json& j, FieldContext& ctx,
-                                                   std::string& err) {
+    info_.fields.push_back({std::move(name),
+                            [set](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
                               V v{};
                               if (!FieldCodec<V>::Read(j, v, ctx, err)) return false;
                               set(static_cast<C&>(c), std::move(v));
                               return true;
-                            }});
+                            },
+                            {}});
     return *this;
   }
-  // Fields of a base class registered elsewhere.
+  // A method that listeners written in data files may call
+  // ({"object": "Canvas/Consent", "call": "JPrivacyPolicy.onEnter"}).
+  template <class Base>
+  TypeBuilder& Method(std::string name, void (Base::*method)()) {
+    static_assert(std::is_base_of_v<Base, C>);
+    info_.methods.push_back({std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+    return *this;
+  }
+  // Fields (and methods) of a base class registered elsewhere.
   TypeBuilder& Inherit(std::string_view baseName) {
-    if (const TypeInfo* base = TypeRegistry::Find(baseName))
+    if (const TypeInfo* base = TypeRegistry::Find(baseName)) {
       for (auto& f : base->fields) info_.fields.push_back(f);
+      for (auto& m : base->methods) info_.methods.push_back(m);
+    }
     return *this;
   }
 
@@ -236,6 +278,15 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
 };
 
+// A listener set in a data file: {"object": "path", "call": "Type.method"}
+// calls that registered method on the first component of that type on the
+// object; it does nothing once the component is gone. Lists of listeners
+// (std::vector<std::function<void()>>) are lists of these.
+template <>
+struct FieldCodec<std::function<void()>> {
+  static bool Read(const Json& j, std::function<void()>& out, FieldContext& ctx, std::string& err);
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static bool Read(const Json& j, std::vector<T>& out, FieldContext& ctx, std::string& err) {
@@ -249,6 +300,28 @@ struct FieldCodec<std::vector<T>> {
       }
     }
     return true;
+  }
+};
+
+// ---- reading reference fields back as objects ------------------------------
+
+template <>
+struct FieldObjects<Ref<SceneObject>> {
+  static void Collect(const Ref<SceneObject>& r, std::vector<SceneObject*>& out) { out.push_back(r.Get()); }
+};
+
+template <class T>
+struct FieldObjects<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Collect(const Ref<T>& r, std::vector<SceneObject*>& out) {
+    T* c = r.Get();
+    out.push_back(c ? &static_cast<Component*>(c)->Object() : nullptr);
+  }
+};
+
+template <class T>
+struct FieldObjects<std::vector<T>, std::enable_if_t<ReferenceField<T>>> {
+  static void Collect(const std::vector<T>& list, std::vector<SceneObject*>& out) {
+    for (auto& item : list) FieldObjects<T>::Collect(item, out);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/Registry.h"
 #include "core/math/Math.h"
 
 namespace core {
@@ -69,6 +70,12 @@ class Texture2D {
   uint64_t version_ = 0;
   size_t lastUpload_ = 0;
   std::unique_ptr<GpuTexture> gpu_;
+};
+
+// JSON: the resource path of a picture loaded as a texture, or null for none.
+template <>
+struct FieldCodec<std::shared_ptr<Texture2D>> {
+  static bool Read(const Json& j, std::shared_ptr<Texture2D>& out, FieldContext&, std::string& err);
 };
 
 }  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+// Loads pictures, textures, fonts and texts by path without extension under
+// the assets folder ("UI/Canvas", "Art/star"). Results are cached; a missing
+// resource gives an empty result and one log line naming the path.
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+struct Sprite;
+class Texture2D;
+class Font;
+
+class Resources {
+ public:
+  // PNG or SVG; an SVG is rasterised to fit inside w x h keeping its aspect
+  // (0 x 0 = its natural size), a PNG is used at its own size.
+  static std::shared_ptr<Sprite> LoadSprite(std::string_view path, int w = 0, int h = 0);
+  static std::shared_ptr<Texture2D> LoadTexture(std::string_view path, int w = 0, int h = 0);
+  static std::shared_ptr<Font> LoadFont(std::string_view path);
+  // A text file (".json" then ".txt" unless other extensions are given).
+  static std::optional<std::string> LoadText(std::string_view path,
+                                             std::initializer_list<std::string_view> exts = {".json", ".txt"});
+
+  // The first existing file of `path` + one of `exts` under the assets
+  // folder; empty when none exists or the path is absolute, contains "..",
+  // or leads outside the folder (also through links).
+  static std::filesystem::path Find(std::string_view path, std::initializer_list<std::string_view> exts);
+
+  // Defaults to the build's assets folder (MAKEOVER_ASSETS_DIR); changing it
+  // empties the cache.
+  static void SetRoot(std::filesystem::path root);
+  static const std::filesystem::path& Root();
+  // Forgets every cached resource (users keep what they hold).
+  static void ClearCache();
+};
+
+}  // namespace core

@@ -1,0 +1,130 @@
+#include "core/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/audio/Mixer.h"
+#include "core/util/Log.h"
+
+namespace core {
+namespace {
+
+enum class DeviceState { Closed, Open, Failed };
+
+struct State {
+  DeviceState device = DeviceState::Closed;
+  std::vector<uint64_t> tickets;  // per channel: the latest play on it
+  uint64_t nextTicket = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 256;
+
+bool OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  S().tickets.assign(kChannels, 0);
+  return true;
+}
+
+int Volume128(float v) {
+  if (!std::isfinite(v)) v = 0;
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool Owns(int channel, uint64_t ticket) {
+  auto& t = S().tickets;
+  return S().device == DeviceState::Open && channel >= 0 && static_cast<size_t>(channel) < t.size() &&
+         ticket != 0 && t[static_cast<size_t>(channel)] == ticket;
+}
+
+}  // namespace
+
+bool Audio::Open() {
+  State& s = S();
+  if (s.device == DeviceState::Open) return true;
+  if (s.device == DeviceState::Failed) return false;
+  Mix_Init(MIX_INIT_OGG);
+  if (OpenDevice()) {
+    s.device = DeviceState::Open;
+    return true;
+  }
+  std::string why = SDL_GetError();
+  // No sound card (or no sound server): play into SDL's silent driver, so
+  // clips still load and players still run their course.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (OpenDevice()) {
+    Log::Warning("Audio: no sound device (" + why + "); playing silently");
+    s.device = DeviceState::Open;
+    return true;
+  }
+  Log::Warning("Audio: cannot open sound (" + why + "); the game goes on without sound");
+  s.device = DeviceState::Failed;
+  return false;
+}
+
+bool Audio::IsOpen() { return S().device == DeviceState::Open; }
+
+void Audio::Close() {
+  State& s = S();
+  if (s.device != DeviceState::Open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.tickets.clear();
+  s.device = DeviceState::Closed;
+}
+
+namespace mixer {
+
+int Play(void* chunk, bool loop, float volume, uint64_t& ticket) {
+  ticket = 0;
+  State& s = S();
+  if (!chunk || s.device != DeviceState::Open) return -1;
+  auto* c = static_cast<Mix_Chunk*>(chunk);
+  int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (channel < 0 && static_cast<int>(s.tickets.size()) < kMaxChannels) {
+    // Every channel busy: make room for more voices.
+    int more = std::min(kMaxChannels, static_cast<int>(s.tickets.size()) * 2);
+    Mix_AllocateChannels(more);
+    s.tickets.resize(static_cast<size_t>(more), 0);
+    channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  }
+  if (channel < 0) {
+    Log::Debug(std::string("Audio: no free channel: ") + Mix_GetError());
+    return -1;
+  }
+  if (static_cast<size_t>(channel) >= s.tickets.size()) s.tickets.resize(static_cast<size_t>(channel) + 1, 0);
+  Mix_Volume(channel, Volume128(volume));
+  ticket = s.nextTicket++;
+  s.tickets[static_cast<size_t>(channel)] = ticket;
+  return channel;
+}
+
+bool Playing(int channel, uint64_t ticket) { return Owns(channel, ticket) && Mix_Playing(channel) != 0; }
+
+void SetVolume(int channel, uint64_t ticket, float volume) {
+  if (Owns(channel, ticket)) Mix_Volume(channel, Volume128(volume));
+}
+
+void Stop(int channel, uint64_t ticket) {
+  if (!Owns(channel, ticket)) return;
+  Mix_HaltChannel(channel);
+  S().tickets[static_cast<size_t>(channel)] = 0;
+}
+
+}  // namespace mixer
+}  // namespace core

@@ -1,0 +1,49 @@
+#pragma once
+// A decoded sound (.ogg or .wav), shared by the players that use it.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/data/Registry.h"
+
+namespace core {
+
+class AudioClip {
+ public:
+  // A clip by resource path without extension ("Sounds/Win"); null (and one
+  // log line) when there is none or it cannot be read.
+  static std::shared_ptr<AudioClip> Load(std::string_view path);
+  // A clip from a file anywhere (tools, tests).
+  static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& Name() const { return name_; }
+  float Length() const { return length_; }  // seconds
+
+  // The mixer's sample data (only the audio code looks inside).
+  void* Native() const { return chunk_; }
+
+ private:
+  AudioClip() = default;
+  std::string name_;
+  float length_ = 0;
+  void* chunk_ = nullptr;
+};
+
+// A clip field is written as its resource path; a path that names no clip
+// leaves the field empty (the player stays silent).
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+  static bool Read(const Json& j, std::shared_ptr<AudioClip>& out, FieldContext&, std::string& err) {
+    if (j.is_null()) { out.reset(); return true; }
+    if (!j.is_string()) { err = "expected a sound path"; return false; }
+    out = AudioClip::Load(j.get<std::string>());
+    return true;
+  }
+};
+
+}  // namespace core

@@ -1,0 +1,148 @@
+#include "core/platform/Device.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "core/platform/SdlPlatform.h"
+#include "core/store/DataFolder.h"
+#include "core/util/Log.h"
+
+extern char** environ;
+
+namespace core {
+namespace {
+
+std::string& LanguageOverride() {
+  static std::string lang;
+  return lang;
+}
+
+std::function<bool(std::string_view)>& UrlOpener() {
+  static std::function<bool(std::string_view)> opener;
+  return opener;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "zh_CN.UTF-8" -> "zh"; "C", "POSIX" and empty say nothing.
+std::string LanguageOf(std::string_view locale) {
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  size_t end = locale.find_first_of("_.@-:");
+  std::string lang = Lower(locale.substr(0, end));
+  if (lang.size() < 2 || lang.size() > 3) return {};
+  for (char c : lang)
+    if (c < 'a' || c > 'z') return {};
+  return lang;
+}
+
+// Accepts http://, https:// and mailto: addresses of printable characters.
+bool AcceptableUrl(std::string_view url) {
+  if (url.empty() || url.size() > 4096) return false;
+  for (char ch : url) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F) return false;  // spaces and control characters are never part of an address
+  }
+  std::string lower = Lower(url.substr(0, 8));
+  if (lower.rfind("http://", 0) == 0) return url.size() > 7;
+  if (lower.rfind("https://", 0) == 0) return url.size() > 8;
+  if (lower.rfind("mailto:", 0) == 0) return url.size() > 7;
+  return false;
+}
+
+bool SpawnOpener(const std::string& url) {
+  // The address is one argument of xdg-open; no shell ever sees it.
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    Log::Warning("OpenURL: cannot start xdg-open (error " + std::to_string(rc) + ")");
+    return false;
+  }
+  // Reap the opener without blocking the game.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+std::string IsoNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &tm);
+  return buf;
+}
+
+}  // namespace
+
+Vector2 Device::ScreenSize() {
+  if (SdlPlatform* p = SdlPlatform::Current()) return p->ScreenSize();
+  return {1080, 1920};
+}
+
+std::string Device::SystemLanguage() {
+  if (!LanguageOverride().empty()) return LanguageOverride();
+  // The usual precedence of the locale variables for messages.
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string_view s(v);
+    if (std::string_view(var) == "LANGUAGE") s = s.substr(0, s.find(':'));
+    std::string lang = LanguageOf(s);
+    if (!lang.empty()) return lang;
+  }
+  return "en";
+}
+
+void Device::SetLanguageOverride(std::string language) { LanguageOverride() = Lower(language); }
+
+void Device::SetUrlOpener(std::function<bool(std::string_view)> opener) { UrlOpener() = std::move(opener); }
+
+bool Device::OpenURL(std::string_view url) {
+  if (!AcceptableUrl(url)) {
+    Log::Warning("OpenURL: refused \"" + std::string(url.substr(0, 200)) + "\" (only http, https and mailto)");
+    return false;
+  }
+  if (UrlOpener()) return UrlOpener()(url);
+  SdlPlatform* p = SdlPlatform::Current();
+  if (!p || p->Headless()) {
+    Log::Info("OpenURL (no display): " + std::string(url));
+    return true;
+  }
+  return SpawnOpener(std::string(url));
+}
+
+void Device::LogEvent(std::string_view name, std::string_view data) {
+  nlohmann::json line = {{"time", IsoNow()},
+                         {"name", std::string(name)},
+                         {"data", std::string(data)}};
+  std::filesystem::path file = DataFolder::Path() / "events.log";
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  // Invalid UTF-8 from outside is replaced rather than thrown on.
+  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  if (!out) Log::Warning("LogEvent: cannot write " + file.string());
+}
+
+}  // namespace core

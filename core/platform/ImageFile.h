@@ -1,0 +1,17 @@
+#pragma once
+// Picture files to and from texture bytes (RGBA, bottom row first).
+#include <filesystem>
+#include <memory>
+
+namespace core {
+
+class Texture2D;
+
+// PNG, JPEG or SVG; an SVG is rasterised to fit inside w x h keeping its
+// aspect (0 x 0 = natural size; one of them 0 follows the other). Null with a log line on failure.
+std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, int w = 0, int h = 0);
+// Writes `rgba` (top row first, width * 4 bytes per row) as PNG through a
+// temporary file renamed into place. False with a log line on failure.
+bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, int width, int height);
+
+}  // namespace core

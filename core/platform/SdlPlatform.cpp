@@ -1,0 +1,520 @@
+#include "core/platform/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "core/platform/ImageFile.h"
+#include "core/platform/Input.h"
+#include "core/render/DrawList.h"
+#include "core/render/Texture2D.h"
+#include "core/ui/Canvas.h"
+#include "core/util/Log.h"
+
+namespace core {
+namespace {
+
+SdlPlatform* g_current = nullptr;
+
+// Shared by the renderer and every texture made on it; cleared when the
+// renderer goes, so textures that outlive it do not touch it.
+struct RendererToken {
+  SDL_Renderer* renderer = nullptr;
+};
+
+// The renderer's copy of a Texture2D. Its rows keep the byte copy's order
+// (bottom row first) and texture coordinates count v from the bottom row,
+// so an upload of any rectangle is one straight copy with no flipping.
+class SdlGpuTexture : public GpuTexture {
+ public:
+  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex) : owner_(std::move(owner)), tex_(tex) {}
+  ~SdlGpuTexture() override {
+    if (owner_->renderer) SDL_DestroyTexture(tex_);
+  }
+  void Upload(const uint8_t* pixels, int width, int, int x, int y, int w, int h) override {
+    if (!owner_->renderer || w <= 0 || h <= 0) return;
+    SDL_Rect r{x, y, w, h};
+    const uint8_t* first = pixels + 4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width);
+    if (SDL_UpdateTexture(tex_, &r, first, width * 4) != 0)
+      Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
+  }
+  void SetFilter(FilterMode mode) override {
+    if (owner_->renderer)
+      SDL_SetTextureScaleMode(tex_, mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  const RendererToken* Owner() const { return owner_.get(); }
+  SDL_Texture* Texture() const { return tex_; }
+
+ private:
+  std::shared_ptr<RendererToken> owner_;
+  SDL_Texture* tex_;
+};
+
+struct ScreenshotJob {
+  std::thread worker;
+  std::function<void(bool)> done;
+  std::shared_ptr<std::atomic<int>> state;  // -1 running, 0 failed, 1 written
+};
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+  PlatformOptions opt;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // target of the software fallback when headless
+  std::shared_ptr<RendererToken> token = std::make_shared<RendererToken>();
+  bool videoUp = false;
+  bool quit = false;
+  bool minimized = false;
+  bool stale = true;  // the scene may have changed since the frame in the back buffer
+  int screenW = 0, screenH = 0;  // what the canvases fit to
+  int outW = 0, outH = 0;        // renderer output pixels
+  int offX = 0, offY = 0;        // letterbox offset inside the output
+  int frames = 0;
+  int uploadFailures = 0;
+  std::string rendererName;
+  DrawList list;
+  std::vector<SDL_Vertex> verts;
+  std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
+  bool mouseDown = false;
+  std::vector<ScreenshotJob> jobs;
+
+  ~Impl() {
+    for (auto& j : jobs)
+      if (j.worker.joinable()) j.worker.join();
+    CloseRenderer();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void CloseRenderer() {
+    token->renderer = nullptr;
+    token = std::make_shared<RendererToken>();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    window = nullptr;
+    surface = nullptr;
+  }
+
+  bool OpenHeadless(int w, int h) {
+    // Offscreen GL (Mesa's llvmpipe) first; the software renderer only when that fails.
+    if (videoUp) {
+      window = SDL_CreateWindow(opt.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer && window) {
+        Log::Info(std::string("headless: no accelerated renderer (") + SDL_GetError() + "), using software");
+        SDL_DestroyWindow(window);
+        window = nullptr;
+      }
+    }
+    if (!renderer) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+      if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    if (!renderer) {
+      Log::Error(std::string("headless: cannot create a renderer: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  bool OpenWindow() {
+    int w = opt.width, h = opt.height;
+    // Shown as large as fits on the desktop, keeping the screen's aspect.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(w),
+                            0.92f * static_cast<float>(usable.h) / static_cast<float>(h)});
+      w = std::max(64, static_cast<int>(static_cast<float>(w) * fit));
+      h = std::max(64, static_cast<int>(static_cast<float>(h) * fit));
+    }
+    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, 120, 160);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) {
+      Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+      Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  void AfterOpen() {
+    token->renderer = renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) rendererName = info.name;
+    UpdateLayout();
+    stale = true;
+  }
+
+  void UpdateLayout() {
+    if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
+    int w = outW, h = outH;
+    if (window && !opt.headless) {
+      // Keep the screen's aspect within what the game is drawn for; bars elsewhere.
+      float aspect = static_cast<float>(w) / static_cast<float>(h);
+      if (aspect > opt.maxAspect) w = std::max(1, static_cast<int>(std::lround(h * opt.maxAspect)));
+      else if (aspect < opt.minAspect) h = std::max(1, static_cast<int>(std::lround(w / opt.minAspect)));
+    }
+    screenW = w;
+    screenH = h;
+    offX = (outW - w) / 2;
+    offY = (outH - h) / 2;
+    stale = true;
+  }
+
+  SDL_Texture* GpuOf(Texture2D* t) {
+    if (!t) return nullptr;
+    auto* g = dynamic_cast<SdlGpuTexture*>(t->Gpu());
+    if (g && g->Owner() == token.get()) return g->Texture();
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
+    if (!tex) {
+      if (uploadFailures++ < 5)
+        Log::Warning("cannot make a " + std::to_string(t->Width()) + "x" + std::to_string(t->Height()) +
+                     " texture: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    t->AttachGpu(std::make_unique<SdlGpuTexture>(token, tex));
+    return tex;
+  }
+
+  SDL_Rect ToOutput(const Rect& r) const {
+    // Screen pixels (bottom-left origin) to output pixels (top-left origin).
+    int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.xMax()));
+    int y0 = static_cast<int>(std::floor(r.y)), y1 = static_cast<int>(std::ceil(r.yMax()));
+    x0 = std::clamp(x0, 0, screenW); x1 = std::clamp(x1, 0, screenW);
+    y0 = std::clamp(y0, 0, screenH); y1 = std::clamp(y1, 0, screenH);
+    return {offX + x0, offY + screenH - y1, x1 - x0, y1 - y0};
+  }
+
+  void Draw() {
+    if (!renderer) return;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Color32 bg = ToColor32(opt.clearColor);
+    SDL_Rect screenRect{offX, offY, screenW, screenH};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(renderer, &screenRect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    list.Clear();
+    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)});
+    verts.resize(list.vertices.size());
+    const float top = static_cast<float>(offY + screenH);
+    for (size_t i = 0; i < list.vertices.size(); ++i) {
+      const DrawVertex& v = list.vertices[i];
+      verts[i] = {{static_cast<float>(offX) + v.position.x, top - v.position.y},
+                  {v.color.r, v.color.g, v.color.b, v.color.a},
+                  {v.uv.x, v.uv.y}};
+    }
+    bool letterboxed = offX != 0 || offY != 0 || screenW != outW || screenH != outH;
+    for (const DrawBatch& b : list.batches) {
+      if (b.indexCount == 0) continue;
+      SDL_Texture* tex = GpuOf(b.texture);
+      if (b.texture && !tex) continue;
+      if (b.clip) {
+        SDL_Rect c = ToOutput(*b.clip);
+        if (c.w <= 0 || c.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer, &c);
+      } else {
+        SDL_RenderSetClipRect(renderer, letterboxed ? &screenRect : nullptr);
+      }
+      SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()),
+                         list.indices.data() + b.firstIndex, static_cast<int>(b.indexCount));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ++frames;
+    stale = false;
+  }
+
+  void EnsureDrawn() {
+    if (stale) Draw();
+  }
+
+  // The screen's pixels, top row first.
+  bool ReadScreen(std::vector<unsigned char>& rgba) {
+    Draw();
+    rgba.resize(static_cast<size_t>(screenW) * screenH * 4);
+    SDL_Rect r{offX, offY, screenW, screenH};
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), screenW * 4) != 0) {
+      Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  Vector2 FromWindow(float wx, float wy) const {
+    // Window coordinates to output pixels (high-DPI windows differ), then to
+    // screen pixels with the bottom-left origin, at the pixel's centre.
+    int ww = 1, wh = 1;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(outW) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(outH) / static_cast<float>(wh) : 1;
+    float px = (wx + 0.5f) * sx - static_cast<float>(offX);
+    float py = (wy + 0.5f) * sy - static_cast<float>(offY);
+    return {px, static_cast<float>(screenH) - py};
+  }
+
+  Vector2 FromTouch(float nx, float ny) const {
+    float px = nx * static_cast<float>(outW) - static_cast<float>(offX);
+    float py = ny * static_cast<float>(outH) - static_cast<float>(offY);
+    return {px, static_cast<float>(screenH) - py};
+  }
+
+  int FingerId(SDL_FingerID f, bool create) {
+    if (auto it = fingers.find(f); it != fingers.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+      taken = false;
+      for (auto& [k, v] : fingers) taken = taken || v == id;
+      if (!taken) break;
+    }
+    fingers[f] = id;
+    return id;
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+        UpdateLayout();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimized = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimized = false;
+        UpdateLayout();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A press cannot finish while another window has the pointer.
+        if (mouseDown) {
+          mouseDown = false;
+          Input::InjectPointer(0, PointerPhase::Canceled, Input::MousePosition());
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e.window);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
+          mouseDown = true;
+          Input::InjectPointer(0, PointerPhase::Began, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown) {
+          mouseDown = false;
+          Input::InjectPointer(0, PointerPhase::Ended, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::InjectPointer(0, PointerPhase::Moved, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        Vector2 p = FromTouch(e.tfinger.x, e.tfinger.y);
+        PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Began
+                             : e.type == SDL_FINGERUP ? PointerPhase::Ended
+                                                      : PointerPhase::Moved;
+        Input::InjectPointer(id, phase, p);
+        if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          Input::InjectBackKey();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The renderer lost its textures: make them again on the next draw.
+        token->renderer = nullptr;
+        token = std::make_shared<RendererToken>();
+        token->renderer = renderer;
+        stale = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CollectScreenshots(bool wait) {
+    for (size_t i = 0; i < jobs.size();) {
+      ScreenshotJob& j = jobs[i];
+      if (!wait && j.state->load() < 0) { ++i; continue; }
+      j.worker.join();
+      bool ok = j.state->load() == 1;
+      auto done = std::move(j.done);
+      jobs.erase(jobs.begin() + static_cast<long>(i));
+      if (done) done(ok);
+    }
+  }
+};
+
+SdlPlatform::SdlPlatform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlPlatform::~SdlPlatform() {
+  if (g_current == this) g_current = nullptr;
+}
+
+SdlPlatform* SdlPlatform::Current() { return g_current; }
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  impl->opt = options;
+  impl->opt.width = std::clamp(options.width, 1, 16384);
+  impl->opt.height = std::clamp(options.height, 1, 16384);
+  if (!(impl->opt.minAspect > 0)) impl->opt.minAspect = 0.01f;
+  if (!(impl->opt.maxAspect >= impl->opt.minAspect)) impl->opt.maxAspect = 100.0f;
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (options.headless) {
+    // No display and no sound card needed.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  impl->videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!impl->videoUp) {
+    if (!options.headless) {
+      Log::Error(std::string("no display: ") + SDL_GetError() + " (try --headless)");
+      return nullptr;
+    }
+    Log::Info(std::string("headless: offscreen video unavailable (") + SDL_GetError() + ")");
+  }
+  bool ok = options.headless ? impl->OpenHeadless(impl->opt.width, impl->opt.height) : impl->OpenWindow();
+  if (!ok) return nullptr;
+  impl->AfterOpen();
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(impl)));
+  g_current = p.get();
+  return p;
+}
+
+void SdlPlatform::PollInput() {
+  Impl& m = *impl_;
+  if (!m.jobs.empty()) m.CollectScreenshots(false);
+  if (m.opt.headless) return;  // nothing arrives offscreen
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) m.HandleEvent(e);
+}
+
+void SdlPlatform::Render() {
+  Impl& m = *impl_;
+  if (m.opt.headless) {
+    // Drawn only when someone looks (a pixel probe, a screenshot).
+    m.stale = true;
+    return;
+  }
+  if (m.minimized) {
+    // Nothing to show; don't spin the frame loop.
+    SDL_Delay(16);
+    m.stale = true;
+    return;
+  }
+  m.Draw();
+  SDL_RenderPresent(m.renderer);
+  m.stale = true;  // the back buffer's content is undefined after presenting
+}
+
+bool SdlPlatform::QuitRequested() const { return impl_->quit; }
+void SdlPlatform::RequestQuit() { impl_->quit = true; }
+bool SdlPlatform::Headless() const { return impl_->opt.headless; }
+
+Vector2 SdlPlatform::ScreenSize() const {
+  return {static_cast<float>(impl_->screenW), static_cast<float>(impl_->screenH)};
+}
+
+void SdlPlatform::SetScreenSize(int width, int height) {
+  Impl& m = *impl_;
+  width = std::clamp(width, 1, 16384);
+  height = std::clamp(height, 1, 16384);
+  if (!m.opt.headless) {
+    SDL_SetWindowSize(m.window, width, height);
+    m.UpdateLayout();
+    return;
+  }
+  if (width == m.screenW && height == m.screenH) return;
+  // A new offscreen target; textures attach to the new renderer on their next draw.
+  m.CloseRenderer();
+  m.opt.width = width;
+  m.opt.height = height;
+  if (m.OpenHeadless(width, height)) m.AfterOpen();
+}
+
+Color32 SdlPlatform::ReadPixel(int x, int y) {
+  Impl& m = *impl_;
+  if (!m.renderer || x < 0 || y < 0 || x >= m.screenW || y >= m.screenH) return {};
+  m.EnsureDrawn();
+  uint8_t px[4] = {0, 0, 0, 0};
+  SDL_Rect r{m.offX + x, m.offY + m.screenH - 1 - y, 1, 1};
+  if (SDL_RenderReadPixels(m.renderer, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return {};
+  return {px[0], px[1], px[2], px[3]};
+}
+
+bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
+  std::vector<unsigned char> rgba;
+  if (!impl_->renderer || !impl_->ReadScreen(rgba)) return false;
+  return WritePngFile(path, rgba.data(), impl_->screenW, impl_->screenH);
+}
+
+void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done) {
+  Impl& m = *impl_;
+  auto rgba = std::make_shared<std::vector<unsigned char>>();
+  if (!m.renderer || !m.ReadScreen(*rgba)) {
+    if (done) done(false);
+    return;
+  }
+  auto state = std::make_shared<std::atomic<int>>(-1);
+  int w = m.screenW, h = m.screenH;
+  std::thread worker([rgba, state, path, w, h] { state->store(WritePngFile(path, rgba->data(), w, h) ? 1 : 0); });
+  m.jobs.push_back({std::move(worker), std::move(done), state});
+}
+
+void SdlPlatform::FinishScreenshots() { impl_->CollectScreenshots(true); }
+
+void SdlPlatform::Invalidate() { impl_->stale = true; }
+void SdlPlatform::DrawFrame() { impl_->Draw(); }
+std::string SdlPlatform::RendererName() const { return impl_->rendererName; }
+int SdlPlatform::FramesDrawn() const { return impl_->frames; }
+
+}  // namespace core

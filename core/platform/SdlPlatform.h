@@ -1,0 +1,71 @@
+#pragma once
+// The platform layer on SDL2: a window (or an offscreen target when
+// headless), input forwarded to core::Input, and drawing of the canvases.
+// Headless runs draw only when pixels are asked for.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Engine.h"
+#include "core/math/Math.h"
+
+namespace core {
+
+struct PlatformOptions {
+  bool headless = false;
+  int width = 1080, height = 1920;  // screen pixels (the window may be shown smaller)
+  std::string title = "Makeover";
+  // Interactive windows: the screen keeps its aspect (width / height) in this
+  // range and the rest of the window is letterboxed.
+  float minAspect = 9.0f / 21.0f;
+  float maxAspect = 3.0f / 4.0f;
+  bool vsync = true;
+  Color clearColor{0, 0, 0, 1};
+};
+
+class SdlPlatform : public Platform {
+ public:
+  // Null (after a log line) when no video or renderer could be opened.
+  static std::unique_ptr<SdlPlatform> Create(const PlatformOptions& options);
+  // The platform that exists now, if any.
+  static SdlPlatform* Current();
+  ~SdlPlatform() override;
+
+  void PollInput() override;
+  void Render() override;
+  bool QuitRequested() const override;
+  void RequestQuit();
+
+  bool Headless() const;
+  // Screen pixels the canvases fit to.
+  Vector2 ScreenSize() const;
+  // Headless: changes the offscreen target; interactive: resizes the window.
+  void SetScreenSize(int width, int height);
+
+  // The pixel at (x, y), bottom-left origin; draws the frame first if needed.
+  // Out of range: (0, 0, 0, 0).
+  Color32 ReadPixel(int x, int y);
+  // Writes the current frame as PNG (temp file, then rename).
+  bool SaveScreenshot(const std::filesystem::path& path);
+  // Takes the pixels now and encodes on a worker thread; `done` runs on the
+  // main thread during a later PollInput or FinishScreenshots (callbacks
+  // still pending when the platform closes are dropped).
+  void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {});
+  // Waits for screenshots still being encoded and runs their callbacks.
+  void FinishScreenshots();
+
+  // Forces the next pixel read to draw again.
+  void Invalidate();
+  // Draws a frame now (tests and benchmarks).
+  void DrawFrame();
+  std::string RendererName() const;
+  int FramesDrawn() const;
+
+ private:
+  struct Impl;
+  explicit SdlPlatform(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace core

@@ -1,0 +1,55 @@
+#pragma once
+// Triangles the widgets produce for one frame, grouped into batches that
+// share a texture and a clip rectangle. Positions are screen pixels with the
+// bottom-left origin; UVs are texture coordinates with v = 0 at the bottom
+// row. The platform layer turns a list into renderer calls.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/math/Math.h"
+
+namespace core {
+
+class Texture2D;
+
+struct DrawVertex {
+  Vector2 position;
+  Color32 color;
+  Vector2 uv;
+};
+
+struct DrawBatch {
+  Texture2D* texture = nullptr;  // null: plain colour
+  std::optional<Rect> clip;      // screen pixels; none = the whole screen
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+class DrawList {
+ public:
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  std::vector<DrawBatch> batches;
+
+  void Clear();
+  // State for the triangles that follow; a change starts a new batch.
+  void SetTexture(Texture2D* texture) { texture_ = texture; }
+  void SetClip(std::optional<Rect> clip) { clip_ = clip; }
+  const std::optional<Rect>& Clip() const { return clip_; }
+
+  int AddVertex(Vector2 position, Color32 color, Vector2 uv);
+  void AddTriangle(int a, int b, int c);
+  // Corners in order bottom-left, top-left, top-right, bottom-right.
+  void AddQuad(const Vector2 (&pos)[4], const Vector2 (&uv)[4], Color32 color);
+
+ private:
+  DrawBatch& Current();
+  Texture2D* texture_ = nullptr;
+  std::optional<Rect> clip_;
+};
+
+// Colour (0..1 floats) to bytes, clamped.
+Color32 ToColor32(Color c);
+
+}  // namespace core

@@ -1,0 +1,574 @@
+#include "core/script/Script.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/Engine.h"
+#include "core/data/Registry.h"
+#include "core/platform/Input.h"
+#include "core/scene/Scene.h"
+#include "core/scene/SceneObject.h"
+#include "core/script/Hooks.h"
+#include "core/store/DataFolder.h"
+#include "core/store/Preferences.h"
+#include "core/time/Time.h"
+#include "core/ui/Text.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDefaultWaitFor = 10.0;  // seconds
+constexpr double kDefaultDrag = 0.3;      // seconds
+constexpr double kFrozenLimit = 10.0;     // real seconds a `wait` accepts a frozen game clock
+constexpr double kEpsilon = 1e-6;
+
+bool ParseNumber(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  std::string copy(s);
+  char* end = nullptr;
+  out = std::strtod(copy.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+bool IsIdentifier(std::string_view s) {
+  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+// "x,y" in screen pixels.
+bool ParsePoint(std::string_view s, Vector2& out) {
+  size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return false;
+  double x = 0, y = 0;
+  if (!ParseNumber(s.substr(0, comma), x) || !ParseNumber(s.substr(comma + 1), y)) return false;
+  out = {static_cast<float>(x), static_cast<float>(y)};
+  return true;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Splits one line into words; false with `why` for an unterminated quote.
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& why) {
+  size_t i = 0, n = line.size();
+  while (i < n) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == '#') break;
+    std::string word;
+    if (c == '"') {
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char q = line[i++];
+        if (q == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) { word += line[i++]; continue; }
+        if (q == '"') { closed = true; break; }
+        word += q;
+      }
+      if (!closed) { why = "a quoted text is not closed"; return false; }
+      if (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+        why = "a quoted text must be followed by a space";
+        return false;
+      }
+    } else {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+        if (line[i] == '"') { why = "a quote inside a word (quote the whole text)"; return false; }
+        word += line[i++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+// Arity and argument checks, so a malformed script stops before it starts.
+bool CheckLine(const std::vector<std::string>& w, std::string& why) {
+  const std::string& verb = w[0];
+  size_t args = w.size() - 1;
+  auto count = [&](size_t lo, size_t hi) {
+    if (args >= lo && args <= hi) return true;
+    why = verb + " takes " +
+          (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+          (hi == 1 && lo == 1 ? " argument" : " arguments") + ", got " + std::to_string(args);
+    return false;
+  };
+  auto seconds = [&](size_t i) {
+    double v = 0;
+    if (ParseNumber(w[i], v) && v >= 0) return true;
+    why = verb + ": " + Quote(w[i]) + " is not a number of seconds";
+    return false;
+  };
+  auto target = [&](size_t i) {
+    if (ScriptTargets::ValidSyntax(w[i])) return true;
+    why = verb + ": " + Quote(w[i]) + " is not a target (/path, Type or Type.field[index])";
+    return false;
+  };
+  auto position = [&](size_t i) {
+    Vector2 p;
+    if (ParsePoint(w[i], p) || ScriptTargets::ValidSyntax(w[i])) return true;
+    why = verb + ": " + Quote(w[i]) + " is neither x,y nor a target";
+    return false;
+  };
+  if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
+  if (verb == "waitfor") return count(1, 2) && target(1) && (args < 2 || seconds(2));
+  if (verb == "tap" || verb == "press") return count(1, 1) && target(1);
+  if (verb == "release" || verb == "back" || verb == "quit") return count(0, 0);
+  if (verb == "drag") return count(2, 3) && position(1) && position(2) && (args < 3 || seconds(3));
+  if (verb == "host") return count(1, 2);
+  if (verb == "clock") {
+    double v = 0;
+    if (!count(1, 1)) return false;
+    if (ParseNumber(w[1], v)) return true;
+    why = "clock: " + Quote(w[1]) + " is not a number of seconds";
+    return false;
+  }
+  if (verb == "screenshot") return count(1, 1);
+  if (verb == "log") return count(1, 1000);
+  if (verb == "expect") {
+    if (args < 1) { why = "expect needs what to expect"; return false; }
+    const std::string& what = w[1];
+    auto exact = [&](size_t lo, size_t hi) {
+      if (args - 1 >= lo && args - 1 <= hi) return true;
+      why = "expect " + what + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+            " argument" + (hi == 1 ? "" : "s") + ", got " + std::to_string(args - 1);
+      return false;
+    };
+    if (what == "scene" || what == "file") return exact(1, 1);
+    if (what == "panel" || what == "nopanel") {
+      if (!exact(1, 1)) return false;
+      if (IsIdentifier(w[2])) return true;
+      why = "expect " + what + ": " + Quote(w[2]) + " is not a type name";
+      return false;
+    }
+    if (what == "text") return exact(2, 2) && target(2);
+    if (what == "active" || what == "inactive") return exact(1, 1) && target(2);
+    if (what == "pref") return exact(2, 2);
+    if (what == "hostcmd") return exact(1, 2);
+    why = "expect: unknown check " + Quote(what) +
+          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd)";
+    return false;
+  }
+  why = "unknown command " + Quote(verb);
+  return false;
+}
+
+// Every object that is not destroyed, depth first, roots of the active scene
+// and then the survivors; inactive ones included.
+void ForEachObject(const std::function<void(SceneObject&)>& fn) {
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (o.IsDestroyed()) return;
+    fn(o);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+      if (SceneObject* ch = o.Child(i)) walk(*ch);
+  };
+  SceneObject::ForEachRoot(walk);
+}
+
+Component* FindActiveComponent(std::string_view type) {
+  Component* found = nullptr;
+  ForEachObject([&](SceneObject& o) {
+    if (found) return;
+    for (auto& c : o.Components())
+      if (c->IsAlive() && c->TypeName() == type && c->IsActiveAndEnabled()) { found = c.get(); return; }
+  });
+  return found;
+}
+
+// Whether the preference holds a value of this kind: reading it with two
+// different defaults gives the same answer only then.
+bool HoldsInt(const std::string& key) { return Preferences::GetInt(key, INT_MIN) == Preferences::GetInt(key, INT_MAX); }
+bool HoldsFloat(const std::string& key) { return Preferences::GetFloat(key, -1.5f) == Preferences::GetFloat(key, 2.5f); }
+
+bool SafeRelative(const fs::path& p) {
+  if (p.empty() || p.is_absolute()) return false;
+  for (auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+// ---- Script -------------------------------------------------------------------
+
+bool Script::Parse(std::string_view text, std::string name, Script& out, std::string& error) {
+  Script s;
+  s.name = std::move(name);
+  int number = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    std::vector<std::string> words;
+    std::string why;
+    if (!SplitWords(line, words, why) || (!words.empty() && !CheckLine(words, why))) {
+      error = s.name + ":" + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (!words.empty()) s.lines.push_back({number, std::move(words)});
+    if (end == text.size()) break;
+  }
+  out = std::move(s);
+  return true;
+}
+
+bool Script::Load(const fs::path& file, Script& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string(), out, error);
+}
+
+// ---- targets ----------------------------------------------------------------
+
+bool ScriptTargets::ValidSyntax(std::string_view t) {
+  if (t.empty()) return false;
+  if (t[0] == '/') return t.size() > 1;
+  size_t dot = t.find('.');
+  if (dot == std::string_view::npos) return IsIdentifier(t);
+  if (!IsIdentifier(t.substr(0, dot))) return false;
+  std::string_view field = t.substr(dot + 1);
+  if (size_t open = field.find('['); open != std::string_view::npos) {
+    if (field.back() != ']') return false;
+    std::string_view index = field.substr(open + 1, field.size() - open - 2);
+    if (index.empty()) return false;
+    for (char c : index)
+      if (c < '0' || c > '9') return false;
+    field = field.substr(0, open);
+  }
+  return IsIdentifier(field);
+}
+
+Component* ScriptTargets::FirstLive(std::string_view type) {
+  if (Component* c = FindActiveComponent(type)) return c;
+  Component* found = nullptr;
+  ForEachObject([&](SceneObject& o) {
+    if (found) return;
+    for (auto& c : o.Components())
+      if (c->IsAlive() && c->TypeName() == type) { found = c.get(); return; }
+  });
+  return found;
+}
+
+SceneObject* ScriptTargets::Find(std::string_view t, std::string& why) {
+  if (!ValidSyntax(t)) {
+    why = Quote(t) + " is not a target";
+    return nullptr;
+  }
+  if (t[0] == '/') {
+    std::string_view path = t.substr(1);
+    SceneObject* o = Scenes::Active().Find(path);
+    if (!o) o = Scenes::Survivors().Find(path);
+    if (!o) why = "no object at " + std::string(t);
+    return o;
+  }
+  size_t dot = t.find('.');
+  std::string_view type = t.substr(0, dot);
+  Component* c = FirstLive(type);
+  if (!c) {
+    why = "no live " + std::string(type);
+    return nullptr;
+  }
+  if (dot == std::string_view::npos) return &c->Object();
+  std::string_view field = t.substr(dot + 1);
+  size_t index = 0;
+  if (size_t open = field.find('['); open != std::string_view::npos) {
+    std::string_view digits = field.substr(open + 1, field.size() - open - 2);
+    std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    field = field.substr(0, open);
+  }
+  const TypeInfo* info = TypeRegistry::Find(c->TypeName());
+  const FieldInfo* f = info ? info->FindField(field) : nullptr;
+  if (!f) {
+    why = std::string(type) + " has no registered field " + std::string(field);
+    return nullptr;
+  }
+  if (!f->objects) {
+    why = std::string(type) + "." + std::string(field) + " does not refer to objects";
+    return nullptr;
+  }
+  std::vector<SceneObject*> objects;
+  f->objects(*c, objects);
+  if (index >= objects.size()) {
+    why = std::string(type) + "." + std::string(field) + " has " + std::to_string(objects.size()) +
+          " item(s), no [" + std::to_string(index) + "]";
+    return nullptr;
+  }
+  if (!objects[index] || objects[index]->IsDestroyed()) {
+    why = std::string(t) + " refers to nothing";
+    return nullptr;
+  }
+  return objects[index];
+}
+
+Vector2 ScriptTargets::ScreenPoint(const SceneObject& obj) {
+  auto corners = obj.GetTransform().WorldCorners();
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+// ---- runner -----------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(Script script, ScriptEnvironment env) : script_(std::move(script)), env_(std::move(env)) {
+  // Commands the host got before the script began are not "since the last check".
+  hostSeen_ = HostHooks::Commands().size();
+}
+
+ScriptRunner::Status ScriptRunner::Step() {
+  if (status_ != Status::Running) return status_;
+  if (pending_) {
+    if (!pending_()) return status_;
+    pending_ = nullptr;
+  }
+  while (next_ < script_.lines.size()) {
+    Execute(script_.lines[next_++]);
+    if (status_ != Status::Running || pending_) return status_;
+  }
+  status_ = Status::Done;
+  return status_;
+}
+
+ScriptRunner::Status ScriptRunner::Run(Engine& engine, long maxFrames) {
+  for (long frames = 0; Step() == Status::Running; ++frames) {
+    if (maxFrames >= 0 && frames >= maxFrames) break;
+    engine.Frame();
+  }
+  return status_;
+}
+
+void ScriptRunner::Fail(const ScriptLine& line, const std::string& what) {
+  status_ = Status::Failed;
+  pending_ = nullptr;
+  message_ = script_.name + ":" + std::to_string(line.number) + ": " + what;
+}
+
+bool ScriptRunner::Point(const ScriptLine& line, const std::string& word, Vector2& out) {
+  if (ParsePoint(word, out)) return true;
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(word, why);
+  if (!o) {
+    Fail(line, line.words[0] + " " + word + ": expected a target, found " + why);
+    return false;
+  }
+  if (!o->ActiveInHierarchy()) {
+    Fail(line, line.words[0] + " " + word + ": expected an active target, found " + o->Path() + " inactive");
+    return false;
+  }
+  out = ScriptTargets::ScreenPoint(*o);
+  return true;
+}
+
+void ScriptRunner::Execute(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& verb = w[0];
+  double number = 0;
+  if (w.size() > 1) ParseNumber(w[1], number);
+
+  if (verb == "wait") {
+    double start = Time::GameTime();
+    double lastGame = start, lastMove = Time::RealTime();
+    double seconds = number;
+    if (seconds <= 0) return;
+    pending_ = [this, &line, start, seconds, lastGame, lastMove]() mutable {
+      double now = Time::GameTime();
+      if (now - start >= seconds - kEpsilon) return true;
+      if (now > lastGame) {
+        lastGame = now;
+        lastMove = Time::RealTime();
+      } else if (Time::RealTime() - lastMove > kFrozenLimit) {
+        Fail(line, "expected game time to pass, found it frozen for " + std::to_string(int(kFrozenLimit)) +
+                       " s (use waitreal while the time scale is 0)");
+      }
+      return false;
+    };
+  } else if (verb == "waitreal") {
+    double start = Time::RealTime(), seconds = number;
+    if (seconds <= 0) return;
+    pending_ = [start, seconds] { return Time::RealTime() - start >= seconds - kEpsilon; };
+  } else if (verb == "waitfor") {
+    double limit = kDefaultWaitFor;
+    if (w.size() > 2) ParseNumber(w[2], limit);
+    std::string target = w[1];
+    auto ready = [target](std::string& why) {
+      SceneObject* o = ScriptTargets::Find(target, why);
+      if (o && !o->ActiveInHierarchy()) why = o->Path() + " inactive";
+      return o && o->ActiveInHierarchy();
+    };
+    std::string why;
+    if (ready(why)) return;
+    double start = Time::RealTime();
+    pending_ = [this, &line, ready, start, limit, target] {
+      std::string why;
+      if (ready(why)) return true;
+      if (Time::RealTime() - start >= limit - kEpsilon) {
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", limit);
+        Fail(line, "expected " + target + " to exist and be active within " + secs + " s, found " + why);
+      }
+      return false;
+    };
+  } else if (verb == "tap" || verb == "press") {
+    Vector2 at;
+    if (!Point(line, w[1], at)) return;
+    Input::InjectPointer(0, PointerPhase::Moved, at);
+    Input::InjectPointer(0, PointerPhase::Began, at);
+    if (verb == "press") {
+      pressed_ = true;
+      pressAt_ = at;
+      pending_ = [] { return true; };  // one frame
+      return;
+    }
+    pending_ = [at, released = false]() mutable {
+      if (released) return true;
+      Input::InjectPointer(0, PointerPhase::Ended, at);
+      released = true;
+      return false;
+    };
+  } else if (verb == "release") {
+    if (!pressed_) {
+      Fail(line, "expected a pointer held by press, found none");
+      return;
+    }
+    pressed_ = false;
+    Input::InjectPointer(0, PointerPhase::Ended, pressAt_);
+    pending_ = [] { return true; };
+  } else if (verb == "drag") {
+    Vector2 from, to;
+    if (!Point(line, w[1], from) || !Point(line, w[2], to)) return;
+    double seconds = kDefaultDrag;
+    if (w.size() > 3) ParseNumber(w[3], seconds);
+    Input::InjectPointer(0, PointerPhase::Moved, from);
+    Input::InjectPointer(0, PointerPhase::Began, from);
+    double start = Time::RealTime();
+    pending_ = [from, to, seconds, start, ended = false]() mutable {
+      if (ended) return true;
+      double t = seconds <= 0 ? 1.0 : (Time::RealTime() - start) / seconds;
+      if (t < 1.0 - kEpsilon) {
+        Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
+        return false;
+      }
+      Input::InjectPointer(0, PointerPhase::Moved, to);
+      Input::InjectPointer(0, PointerPhase::Ended, to);
+      ended = true;
+      return false;
+    };
+  } else if (verb == "back") {
+    Input::InjectBackKey();
+    pending_ = [] { return true; };
+  } else if (verb == "host") {
+    if (!HostHooks::DeliverMessage(w[1], w.size() > 2 ? w[2] : std::string{})) {
+      Fail(line, "expected a host layer to take the message, found none installed");
+      return;
+    }
+    pending_ = [] { return true; };  // messages arrive between frames
+  } else if (verb == "expect") {
+    Expect(line);
+  } else if (verb == "clock") {
+    Time::ShiftClock(number);
+  } else if (verb == "screenshot") {
+    fs::path file = w[1];
+    if (!file.is_absolute()) file = DataFolder::Path() / file;
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (!env_.screenshot) {
+      Fail(line, "expected a screen to save, found none (no platform)");
+    } else if (!env_.screenshot(file)) {
+      Fail(line, "expected " + file.string() + " to be written, found an error (see the log)");
+    }
+  } else if (verb == "log") {
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    if (env_.print) env_.print(text);
+    else std::printf("script: %s\n", text.c_str()), std::fflush(stdout);
+  } else if (verb == "quit") {
+    status_ = Status::Done;
+    next_ = script_.lines.size();
+  }
+}
+
+void ScriptRunner::Expect(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  if (what == "scene") {
+    const std::string& now = Scenes::Active().name;
+    if (now != w[2]) Fail(line, "expected scene " + Quote(w[2]) + ", found " + Quote(now));
+  } else if (what == "panel" || what == "nopanel") {
+    Component* c = FindActiveComponent(w[2]);
+    if (what == "panel" && !c) Fail(line, "expected a live " + w[2] + ", found none");
+    if (what == "nopanel" && c) Fail(line, "expected no live " + w[2] + ", found one at " + c->Object().Path());
+  } else if (what == "text") {
+    std::string why;
+    SceneObject* o = ScriptTargets::Find(w[2], why);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    if (!o) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + why);
+    else if (!t) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found no Text on " + o->Path());
+    else if (t->text != w[3]) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + Quote(t->text));
+  } else if (what == "active" || what == "inactive") {
+    std::string why;
+    SceneObject* o = ScriptTargets::Find(w[2], why);
+    bool want = what == "active";
+    if (!o) Fail(line, "expected " + w[2] + " " + what + ", found " + why);
+    else if (o->ActiveInHierarchy() != want)
+      Fail(line, "expected " + w[2] + " " + what + ", found " + o->Path() + (want ? " inactive" : " active"));
+  } else if (what == "pref") {
+    const std::string& key = w[2];
+    const std::string& want = w[3];
+    std::string head = "expected pref " + Quote(key) + " = " + want + ", found ";
+    if (!Preferences::HasKey(key)) {
+      Fail(line, head + "no such key");
+    } else if (HoldsInt(key)) {
+      int have = Preferences::GetInt(key);
+      int value = 0;
+      auto [end, ec] = std::from_chars(want.data(), want.data() + want.size(), value);
+      if (ec != std::errc{} || end != want.data() + want.size() || value != have)
+        Fail(line, head + std::to_string(have) + " (a whole number)");
+    } else if (HoldsFloat(key)) {
+      float have = Preferences::GetFloat(key);
+      double value = 0;
+      if (!ParseNumber(want, value) || std::fabs(value - have) > 1e-4 * std::max(1.0, std::fabs(value))) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g (a number)", have);
+        Fail(line, head + text);
+      }
+    } else {
+      std::string have = Preferences::GetString(key);
+      if (have != want) Fail(line, head + Quote(have) + " (a text)");
+    }
+  } else if (what == "file") {
+    fs::path name = w[2];
+    std::error_code ec;
+    if (!SafeRelative(name)) Fail(line, "expected a file name inside the data folder, found " + Quote(w[2]));
+    else if (!fs::is_regular_file(DataFolder::Path() / name, ec))
+      Fail(line, "expected file " + Quote(w[2]) + " in " + DataFolder::Path().string() + ", found none");
+  } else if (what == "hostcmd") {
+    std::string want = w[2] + (w.size() > 3 ? " " + Quote(w[3]) : "");
+    if (!HostHooks::HasCommandLog()) {
+      Fail(line, "expected host command " + want + ", found no host layer recording commands");
+      return;
+    }
+    auto all = HostHooks::Commands();
+    size_t from = std::min(hostSeen_, all.size());
+    hostSeen_ = all.size();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].name == w[2] && (w.size() < 4 || all[i].text == w[3])) return;
+    std::string seen;
+    for (size_t i = from; i < all.size(); ++i) seen += (seen.empty() ? "" : ", ") + all[i].name + " " + Quote(all[i].text);
+    Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
+  }
+}
+
+}  // namespace core

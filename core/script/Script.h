@@ -1,0 +1,97 @@
+#pragma once
+// Scripted play (docs/scripting.md): one command a line, run between frames.
+// The runner never runs frames itself; the program calls Step() before every
+// frame and runs a frame whenever it answers Running, so a script plays the
+// same in a window (wall-clock frames) and headless (fixed-step frames).
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/math/Math.h"
+
+namespace core {
+
+class Engine;
+class SceneObject;
+
+struct ScriptLine {
+  int number = 0;                  // 1-based line in the file
+  std::vector<std::string> words;  // the command first; quotes removed
+};
+
+class Script {
+ public:
+  // Reads every line up front. A malformed line gives false and
+  // "NAME:LINE: why" in `error`.
+  static bool Parse(std::string_view text, std::string name, Script& out, std::string& error);
+  static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+
+  std::string name;  // for messages: the file as given
+  std::vector<ScriptLine> lines;
+};
+
+// Targets: "/Canvas/Panel/playBtn" (an object path from a scene root),
+// "MainPanel" (the object of the first live component of that type) or
+// "MainPanel.playBtn" / "TurnPanel.items[3]" (what that reference field of
+// the first live MainPanel / TurnPanel refers to).
+class ScriptTargets {
+ public:
+  static bool ValidSyntax(std::string_view target);
+  // Null with `why` when nothing matches.
+  static SceneObject* Find(std::string_view target, std::string& why);
+  // Centre of the object's layout rectangle on the screen.
+  static Vector2 ScreenPoint(const SceneObject& obj);
+  // The first live component of that type name: active and enabled ones
+  // first, then any that is not destroyed.
+  static class Component* FirstLive(std::string_view type);
+};
+
+struct ScriptEnvironment {
+  // Saves a screenshot; empty: the command fails.
+  std::function<bool(const std::filesystem::path&)> screenshot;
+  // Where `log` lines go; empty: standard output.
+  std::function<void(std::string_view)> print;
+};
+
+class ScriptRunner {
+ public:
+  enum class Status { Running, Done, Failed };
+
+  explicit ScriptRunner(Script script, ScriptEnvironment env = {});
+  ScriptRunner(const ScriptRunner&) = delete;  // pending commands point into it
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // Runs commands until one needs a frame (Running), the script ends or
+  // quits (Done) or an expectation fails (Failed).
+  Status Step();
+  Status Current() const { return status_; }
+  // "NAME:LINE: expected ..., found ..." once failed.
+  const std::string& Message() const { return message_; }
+  int ExitCode() const { return status_ == Status::Failed ? 1 : 0; }
+
+  // Headless: steps and runs fixed-step frames until the script ends or
+  // `maxFrames` frames ran (-1: no limit).
+  Status Run(Engine& engine, long maxFrames = -1);
+
+ private:
+  void Execute(const ScriptLine& line);
+  void Expect(const ScriptLine& line);
+  void Fail(const ScriptLine& line, const std::string& what);
+  bool Point(const ScriptLine& line, const std::string& word, Vector2& out);
+
+  Script script_;
+  ScriptEnvironment env_;
+  size_t next_ = 0;
+  Status status_ = Status::Running;
+  std::string message_;
+  // A command that spans frames: called before each later frame; true when
+  // it is finished.
+  std::function<bool()> pending_;
+  bool pressed_ = false;
+  Vector2 pressAt_;
+  size_t hostSeen_ = 0;  // host commands already looked at by `expect hostcmd`
+};
+
+}  // namespace core

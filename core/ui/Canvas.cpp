@@ -1,0 +1,172 @@
+#include "core/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/platform/Device.h"
+#include "core/render/DrawList.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/Graphic.h"
+#include "core/ui/GraphicRaycaster.h"
+#include "core/ui/OpacityGroup.h"
+#include "core/ui/RectMask.h"
+
+namespace core {
+
+MAKEOVER_COMPONENT(Canvas, t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+
+MAKEOVER_COMPONENT(CanvasScaler, t) {
+  t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+  t.Field("referenceResolution", &CanvasScaler::referenceResolution);
+  t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  t.Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+bool FieldCodec<CanvasScaler::ScaleMode>::Read(const Json& j, CanvasScaler::ScaleMode& out, FieldContext&,
+                                               std::string& err) {
+  if (j == "ConstantPixelSize") { out = CanvasScaler::ScaleMode::ConstantPixelSize; return true; }
+  if (j == "ScaleWithScreenSize") { out = CanvasScaler::ScaleMode::ScaleWithScreenSize; return true; }
+  err = "expected \"ConstantPixelSize\" or \"ScaleWithScreenSize\"";
+  return false;
+}
+
+namespace {
+
+std::vector<Canvas*>& Live() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+template <class T>
+T* EnabledOn(const SceneObject& o) {
+  for (auto& c : o.Components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled() && t->IsAlive()) return t;
+  return nullptr;
+}
+
+void Intersect(std::optional<Rect>& clip, Rect r) {
+  if (!clip) { clip = r; return; }
+  float x0 = std::max(clip->x, r.x), y0 = std::max(clip->y, r.y);
+  float x1 = std::min(clip->xMax(), r.xMax()), y1 = std::min(clip->yMax(), r.yMax());
+  clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct DrawWalk {
+  DrawList& list;
+  float canvasScale;
+
+  void Visit(SceneObject& obj, float alpha, std::optional<Rect> clip) {
+    if (!obj.ActiveSelf() || obj.IsDestroyed()) return;
+    for (auto& c : obj.Components()) {
+      auto* g = dynamic_cast<OpacityGroup*>(c.get());
+      if (!g || !g->Enabled() || !g->IsAlive()) continue;
+      alpha = g->ignoreParentGroups ? Clamp01(g->alpha) : alpha * Clamp01(g->alpha);
+    }
+    // No early exit at alpha 0: a group below may ignore this one.
+    for (auto& c : obj.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->Enabled() || !g->IsAlive()) continue;
+      Color tint = g->color;
+      tint.a *= alpha;
+      if (tint.a <= 0) continue;
+      list.SetClip(clip);
+      GraphicDraw d{list, obj.GetTransform().LocalToWorld(), tint, canvasScale};
+      g->Populate(d);
+    }
+    if (RectMask* m = EnabledOn<RectMask>(obj)) {
+      Intersect(clip, m->ScreenBounds());
+      if (clip->width <= 0 || clip->height <= 0) return;
+    }
+    for (size_t i = 0; i < obj.ChildCount(); ++i) Visit(*obj.Child(i), alpha, clip);
+  }
+};
+
+size_t RootIndex(const SceneObject& obj) {
+  const SceneObject* root = &obj;
+  while (root->Parent()) root = root->Parent();
+  size_t index = 0, found = static_cast<size_t>(-1);
+  SceneObject::ForEachRoot([&](SceneObject& r) {
+    if (&r == root) found = index;
+    ++index;
+  });
+  return found;
+}
+
+}  // namespace
+
+void Canvas::Awake() {
+  // Every canvas answers raycasts unless one is already there.
+  if (!Object().GetComponent<GraphicRaycaster>()) Object().AddComponent<GraphicRaycaster>();
+  ApplyLayout(Device::ScreenSize());
+}
+
+void Canvas::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  ApplyLayout(Device::ScreenSize());
+}
+
+void Canvas::OnDisable() { std::erase(Live(), this); }
+
+void Canvas::Update() { ApplyLayout(Device::ScreenSize()); }
+
+bool Canvas::IsRootCanvas() const {
+  for (SceneObject* p = Object().Parent(); p; p = p->Parent())
+    if (EnabledOn<Canvas>(*p)) return false;
+  return true;
+}
+
+void Canvas::ApplyLayout(Vector2 screen) {
+  if (!IsRootCanvas()) return;
+  float f = 1;
+  if (auto* s = EnabledOn<CanvasScaler>(Object())) f = s->ScaleFactorFor(screen);
+  if (!(f > 0) || !std::isfinite(f)) f = 1;
+  scaleFactor_ = f;
+  Transform& t = GetTransform();
+  t.Layout().pivot = {0.5f, 0.5f};
+  t.SetRootRectSize(screen / f);
+  t.SetLocalPosition({screen.x / 2, screen.y / 2, 0});
+  t.SetLocalScale({f, f, 1});
+  t.SetLocalEulerAngles({0, 0, 0});
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+  struct Entry {
+    Canvas* canvas;
+    size_t root;
+  };
+  std::vector<Entry> entries;
+  for (Canvas* c : Live())
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) entries.push_back({c, RootIndex(c->Object())});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return a.root < b.root;
+  });
+  std::vector<Canvas*> out;
+  for (auto& e : entries) out.push_back(e.canvas);
+  return out;
+}
+
+void Canvas::BuildDrawList(DrawList& list, Vector2 screen) {
+  for (Canvas* c : DrawOrder()) {
+    c->ApplyLayout(screen);
+    DrawWalk walk{list, c->ScaleFactor()};
+    walk.Visit(c->Object(), 1, std::nullopt);
+  }
+}
+
+Canvas* Canvas::Of(const SceneObject& obj) {
+  Canvas* found = nullptr;
+  for (const SceneObject* o = &obj; o; o = o->Parent())
+    if (auto* c = EnabledOn<Canvas>(*o)) found = c;
+  return found;
+}
+
+float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  float w = std::log2(screen.x / referenceResolution.x);
+  float h = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(Lerp(w, h, Clamp01(matchWidthOrHeight)));
+}
+
+}  // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+// A UTF-8 text in a layout rectangle. The laid-out text is cached and laid
+// out again only when something that shapes it changes.
+#include <memory>
+#include <string>
+
+#include "core/render/Font.h"
+#include "core/ui/Graphic.h"
+
+namespace core {
+
+class Text : public Graphic {
+ public:
+  Text();
+
+  std::string text;
+  std::shared_ptr<Font> font;  // none: the default Chinese + English font
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;  // break lines at the rectangle's width
+  float lineSpacing = 1;
+
+  void SetText(std::string t) { text = std::move(t); }
+  const std::string& GetText() const { return text; }
+
+  // Size the text needs in the rectangle's units (width without wrapping).
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+
+  void Populate(GraphicDraw& draw) override;
+
+  // How many times the text was laid out (for tests and benchmarks).
+  int LayoutCount() const { return layouts_; }
+
+ private:
+  struct CacheKey {
+    std::string text;
+    const Font* font = nullptr;
+    int pixelSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float wrapWidth = 0;
+    float lineSpacing = 1;
+  };
+  const Font* ResolvedFont() const;
+  const TextBlock& Laid(const CacheKey& key);
+
+  CacheKey key_;
+  TextBlock block_;
+  bool hasBlock_ = false;
+  int layouts_ = 0;
+  mutable std::shared_ptr<Font> defaultFont_;
+};
+
+}  // namespace core

@@ -1,0 +1,61 @@
+#include "frontend/GenericPopup.h"
+
+#include "core/data/Registry.h"
+
+namespace frontend {
+
+core::InstanceSlot<GenericPopup> GenericPopup::instance;
+
+MAKEOVER_COMPONENT(GenericPopup, t) {
+  t.Field("HeadingText", &GenericPopup::HeadingText);
+  t.Field("MessageText", &GenericPopup::MessageText);
+  t.Field("ToolImage", &GenericPopup::ToolImage);
+  t.Field("YesButton", &GenericPopup::YesButton);
+  t.Field("NoButton", &GenericPopup::NoButton);
+  t.Field("PopUpPanel", &GenericPopup::PopUpPanel);
+  t.Field("HeadingText1", &GenericPopup::HeadingText1);
+  t.Field("MessageText1", &GenericPopup::MessageText1);
+  t.Field("PopUpPanel1", &GenericPopup::PopUpPanel1);
+  t.Field("okButton", &GenericPopup::okButton);
+}
+
+void GenericPopup::Awake() {
+  if (instance) return;
+  instance.Offer(this);
+  holder_ = true;
+}
+
+void GenericPopup::OnDestroy() {
+  if (holder_) instance.Release(this);
+}
+
+void GenericPopup::ShowPopup(const std::string& heading, const std::string& msg,
+                             std::shared_ptr<core::Sprite> spite, std::function<void()> yesCallBack,
+                             std::function<void()> noCallback) {
+  if (core::Text* t = HeadingText.Get()) t->SetText(heading);
+  if (core::Text* t = MessageText.Get()) t->SetText(msg);
+  if (core::Image* i = ToolImage.Get()) i->SetSprite(std::move(spite));
+  yesAction_.Reset();
+  noAction_.Reset();
+  if (core::Button* b = YesButton.Get(); b && yesCallBack) yesAction_ = b->onClick.Subscribe(std::move(yesCallBack));
+  if (core::Button* b = NoButton.Get(); b && noCallback) noAction_ = b->onClick.Subscribe(std::move(noCallback));
+  if (core::SceneObject* p = PopUpPanel.Get()) p->SetActive(true);
+}
+
+void GenericPopup::HidePopUp() {
+  if (core::SceneObject* p = PopUpPanel.Get()) p->SetActive(false);
+}
+
+void GenericPopup::ShowMessagePopup(const std::string& heading, const std::string& msg) {
+  if (core::Text* t = HeadingText1.Get()) t->SetText(heading);
+  if (core::Text* t = MessageText1.Get()) t->SetText(msg);
+  if (core::SceneObject* p = PopUpPanel1.Get()) p->SetActive(true);
+  if (core::Button* b = okButton.Get()) {
+    core::Ref<core::SceneObject> panel = PopUpPanel1;
+    b->onClick.Subscribe(*this, [panel] {
+      if (core::SceneObject* p = panel.Get()) p->SetActive(false);
+    });
+  }
+}
+
+}  // namespace frontend

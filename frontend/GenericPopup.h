@@ -1,0 +1,48 @@
+#pragma once
+// The makeover scenes' two popups: a yes/no popup whose button actions the
+// caller supplies, and a message popup with an OK button that closes it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/render/Sprite.h"
+#include "core/scene/Component.h"
+#include "core/scene/Event.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/Button.h"
+#include "core/ui/Image.h"
+#include "core/ui/Text.h"
+
+namespace frontend {
+
+class GenericPopup : public core::Component {
+ public:
+  static core::InstanceSlot<GenericPopup> instance;
+
+  core::Ref<core::Text> HeadingText;
+  core::Ref<core::Text> MessageText;
+  core::Ref<core::Image> ToolImage;
+  core::Ref<core::Button> YesButton;
+  core::Ref<core::Button> NoButton;
+  core::Ref<core::SceneObject> PopUpPanel;
+  core::Ref<core::Text> HeadingText1;
+  core::Ref<core::Text> MessageText1;
+  core::Ref<core::SceneObject> PopUpPanel1;
+  core::Ref<core::Button> okButton;
+
+  void ShowPopup(const std::string& heading, const std::string& msg, std::shared_ptr<core::Sprite> spite,
+                 std::function<void()> yesCallBack, std::function<void()> noCallback);
+  void HidePopUp();
+  void ShowMessagePopup(const std::string& heading, const std::string& msg);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // Actions added by ShowPopup; the scene's own bindings live elsewhere.
+  core::Subscription yesAction_, noAction_;
+  bool holder_ = false;
+};
+
+}  // namespace frontend

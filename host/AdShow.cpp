@@ -1,0 +1,81 @@
+#include "host/AdShow.h"
+
+#include <cstdio>
+
+#include "core/util/Log.h"
+#include "host/ClientIdeSystem.h"
+#include "host/HostLanguage.h"
+
+namespace host {
+namespace {
+std::function<int()>& Reader() {
+  static std::function<int()> reader;
+  return reader;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), exact for any
+// year, untouched by time zones or daylight saving.
+long DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::string DateText(const core::LocalDateTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", t.year, t.month, t.day);
+  return buf;
+}
+}  // namespace
+
+void SetLanguageReader(std::function<int()> reader) { Reader() = std::move(reader); }
+int CurrentLanguage() { return Reader() ? Reader()() : 0; }
+
+void AdShow::AdCom() { ClientIdeSystem::Control("ADShowNative", "101"); }
+void AdShow::AdLoad() { ClientIdeSystem::Control("ADShowNative", "102"); }
+void AdShow::AdLoadEnd() { ClientIdeSystem::Control("ADShowNative", "144"); }
+void AdShow::AdWin() { ClientIdeSystem::Control("ADShowNative", "103", true); }
+void AdShow::AdLost() { ClientIdeSystem::Control("ADShowNative", "104", true); }
+void AdShow::AdLevelChoose() { ClientIdeSystem::Control("ADShowNative", "105"); }
+void AdShow::AdHome() { ClientIdeSystem::Control("ADShowNative", "106"); }
+void AdShow::AdOther() { ClientIdeSystem::Control("ADShowNative", "107"); }
+void AdShow::AdInGame() { ClientIdeSystem::Control("ADShowNative", "108"); }
+void AdShow::AdInGamePause() { ClientIdeSystem::Control("ADShowNative", "109"); }
+void AdShow::AdStartToGame() { ClientIdeSystem::Control("ADShowNative", "110"); }
+void AdShow::AdPause() {
+  AdCom();
+  ClientIdeSystem::Control("TestADInterstitial");
+}
+
+void AdShow::AdQuit() { ClientIdeSystem::Control("ADShowQuit"); }
+void AdShow::AdLogout() { ClientIdeSystem::Control("onLogout"); }
+void AdShow::AdYscl() { ClientIdeSystem::Control("YinSiZhengCe"); }
+void AdShow::AdMore() { ClientIdeSystem::Control("ADShowMoreExciting"); }
+
+void AdShow::AdAlert(std::string_view ch, std::string_view en) {
+  ClientIdeSystem::Control("ADShowAlert", IsChinese() ? ch : en);
+}
+
+std::string AdShow::AdFanYi(std::string_view ch, std::string_view en) {
+  return std::string(IsChinese() ? ch : en);
+}
+
+void AdShow::AdQuitFrom(std::function<void()> action) {
+  ClientIdeSystem::Control("onChannelInfo", ClientIdeSystem::ChannelCallback([action = std::move(action)](ChannelObj c) {
+                             if (!c.showExit) AdQuit();
+                             else if (action) action();
+                           }));
+}
+
+int AdShow::AdDayDiff(const core::LocalDateTime& dateStart, const core::LocalDateTime& dateEnd) {
+  long diff = DaysFromCivil(dateEnd.year, dateEnd.month, dateEnd.day) -
+              DaysFromCivil(dateStart.year, dateStart.month, dateStart.day);
+  int days = static_cast<int>(diff);
+  core::Log::Debug(DateText(dateEnd) + "-" + DateText(dateStart) + "=" + std::to_string(days));
+  return days;
+}
+
+}  // namespace host

@@ -1,0 +1,277 @@
+#include "host/DesktopHost.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "core/Engine.h"
+#include "core/assets/Resources.h"
+#include "core/platform/Device.h"
+#include "core/platform/SdlPlatform.h"
+#include "core/scene/SceneObject.h"
+#include "core/script/Hooks.h"
+#include "core/util/Json.h"
+#include "core/util/Log.h"
+#include "host/AdMediation.h"
+#include "host/DesktopOverlay.h"
+#include "host/TextFile.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kUtilsClass = "com.velm.consolivelmutils.Utills";
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+const core::Json& HostTexts() {
+  // Read once per run; a missing file leaves the keys showing.
+  static const core::Json texts = [] {
+    core::Json j;
+    if (auto text = core::Resources::LoadText("host/desktop", {".json"})) core::ParseJson(*text, j);
+    return j.is_object() ? j : core::Json::object();
+  }();
+  return texts;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
+DesktopHost::~DesktopHost() {
+  if (auto* o = overlay_.Get(); o && core::Engine::Exists()) core::SceneObject::Destroy(o);
+}
+
+std::string DesktopHost::Say(std::string_view key) const {
+  const core::Json& all = HostTexts();
+  const core::Json* entry = core::JsonFind(all, key);
+  if (!entry) return std::string(key);
+  std::string lang = core::Device::SystemLanguage() == "zh" ? "zh" : "en";
+  std::string s = core::JsonString(*entry, lang);
+  return s.empty() ? core::JsonString(*entry, "en", key) : s;
+}
+
+void DesktopHost::EnsureOverlay() {
+  if (overlay_ || !core::Engine::Exists()) return;
+  overlay_.Reset(DesktopOverlay::Create());
+}
+
+void DesktopHost::Call(std::string_view command, std::string_view text) {
+  EnsureOverlay();
+  const bool player = !options_.scripted;  // decisions a player would make
+  if (command == "ADShowVideo" || command == "TestADShowVideo") {
+    if (player) StartVideo(text);
+    else core::Log::Info("host: video \"" + std::string(text) + "\" waits for the script's answer");
+  } else if (command == "ADInterstitial" || command == "TestADInterstitial") {
+    if (player) ShowInterstitial(Say("interstitial"));
+  } else if (command == "ADShowNative" || command == "TestADShowNative" || command == "ADShowNativeNt") {
+    if (player) {
+      state_.native = Say("native") + " " + std::string(text);
+      state_.nativeLeft = options_.nativeSeconds;
+      Changed();
+    }
+  } else if (command == "ADHideNative") {
+    state_.native.clear();
+    Changed();
+  } else if (command == "ADShowAlert" || command == "ADShowTost") {
+    ShowToast(std::string(text));
+  } else if (command == "ADShowMoreExciting") {
+    ShowToast(Say("moreGames"));
+  } else if (command == "YinSiZhengCe") {
+    OpenScreen(Screen::Privacy, PrivacyText());
+  } else if (command == "YinSiZhengCeVal") {
+    DeliverHostMessage("callYSVal", PrivacyText());
+  } else if (command == "ADShowQuit") {
+    if (player) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"));
+  } else if (command == "onLogout") {
+    if (player) OpenScreen(Screen::ConfirmLogout, Say("logoutQuestion"));
+  } else if (command == "onChannelInfo") {
+    AnswerChannel();
+  } else if (command == "onReqOperate") {
+    if (player && options_.luckyBagOperations) {
+      // Alternate the two events so both get played.
+      DeliverHostMessage("callAcceptOperate", operations_++ % 2 == 0 ? "Random props" : "Lucky bag rain");
+    }
+  } else if (command == "onReady" || command == "showIconNavtive" || command == "onAbPath" ||
+             command == "onEnterGame" || command == "onShowSideCardView" || StartsWith(command, "report") ||
+             command == "startDownload" || StartsWith(command, "icon_")) {
+    core::Log::Debug("host: " + std::string(command) + " " + std::string(text));
+  } else {
+    core::Log::Warning("host: no method " + std::string(command));
+  }
+}
+
+bool DesktopHost::CallStatic(std::string_view className, std::string_view method,
+                             const std::vector<std::string>& args) {
+  if (className != kUtilsClass) {
+    core::Log::Warning("host: no class " + std::string(className));
+    return false;
+  }
+  EnsureOverlay();
+  if (method == "showExitDialog" && args.empty()) {
+    if (!options_.scripted) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"));
+    return true;
+  }
+  if (method == "showToast" && args.size() == 1) {
+    ShowToast(args[0]);
+    return true;
+  }
+  core::Log::Warning("host: " + std::string(className) + " has no method " + std::string(method));
+  return false;
+}
+
+void DesktopHost::OpenScreen(Screen s, std::string body) {
+  if (state_.screen == Screen::Video) {
+    // A video on screen is never hidden by anything but another video.
+    core::Log::Info("host: a video is playing, request dropped");
+    return;
+  }
+  state_.screen = s;
+  state_.body = std::move(body);
+  Changed();
+}
+
+void DesktopHost::StartVideo(std::string_view tag) {
+  // A new request restarts the countdown; the game only hears the new one.
+  state_.screen = Screen::Video;
+  state_.videoTag = std::string(tag);
+  state_.videoLeft = options_.videoSeconds;
+  state_.body = Say("video");
+  Changed();
+}
+
+void DesktopHost::CloseVideo() {
+  if (state_.screen != Screen::Video) return;
+  state_.screen = Screen::None;
+  Changed();
+  DeliverHostMessage("callFail", "closed");
+}
+
+void DesktopHost::CloseScreen() {
+  if (state_.screen != Screen::Interstitial && state_.screen != Screen::Privacy) return;
+  state_.screen = Screen::None;
+  Changed();
+}
+
+void DesktopHost::Confirm(bool yes) {
+  Screen s = state_.screen;
+  if (s != Screen::ConfirmQuit && s != Screen::ConfirmLogout) return;
+  state_.screen = Screen::None;
+  Changed();
+  if (!yes) return;
+  core::Log::Info(s == Screen::ConfirmQuit ? "host: exit confirmed" : "host: logout confirmed");
+  if (options_.quit) options_.quit();
+  else core::Log::Warning("host: nothing to end the program with");
+}
+
+void DesktopHost::ShowInterstitial(std::string label) { OpenScreen(Screen::Interstitial, std::move(label)); }
+
+void DesktopHost::ShowToast(std::string text) {
+  if (text.empty()) return;
+  if (state_.toasts.empty()) state_.toastLeft = options_.toastSeconds;
+  state_.toasts.push_back(std::move(text));
+  Changed();
+}
+
+void DesktopHost::Tick(double dt) {
+  if (dt <= 0) return;
+  if (state_.screen == Screen::Video) {
+    int before = static_cast<int>(state_.videoLeft + 0.999);
+    state_.videoLeft -= dt;
+    if (state_.videoLeft <= 0) {
+      state_.screen = Screen::None;
+      state_.videoLeft = 0;
+      Changed();
+      DeliverHostMessage("callMsg", state_.videoTag.empty() ? "ok" : state_.videoTag);
+    } else if (static_cast<int>(state_.videoLeft + 0.999) != before) {
+      Changed();  // the seconds shown went down
+    }
+  }
+  if (!state_.toasts.empty()) {
+    state_.toastLeft -= dt;
+    if (state_.toastLeft <= 0) {
+      state_.toasts.pop_front();
+      state_.toastLeft = state_.toasts.empty() ? 0 : options_.toastSeconds;
+      Changed();
+    }
+  }
+  if (!state_.native.empty()) {
+    state_.nativeLeft -= dt;
+    if (state_.nativeLeft <= 0) {
+      state_.native.clear();
+      Changed();
+    }
+  }
+}
+
+void DesktopHost::AnswerChannel() {
+  std::filesystem::path file = options_.channelFile;
+  if (file.empty()) file = core::Resources::Find("host/channel", {".json"});
+  std::string text;
+  if (file.empty() || !ReadSmallTextFile(file, text)) {
+    // The receiver then answers with what it has.
+    core::Log::Warning("host: no channel configuration file, answering with none");
+    text.clear();
+  }
+  DeliverHostMessage("callChannel", text);
+}
+
+std::string DesktopHost::PrivacyText() const {
+  if (auto text = core::Resources::LoadText(core::Device::SystemLanguage() == "zh" ? "host/privacy_zh" : "host/privacy",
+                                            {".txt"}))
+    return *text;
+  return Say("privacyMissing");
+}
+
+bool SetUpProgramHost(const ProgramHostOptions& options) {
+  DesktopHostOptions d;
+  d.channelFile = options.channelFile;
+  d.scripted = options.scripted;
+  d.luckyBagOperations = options.luckyBagOperations;
+  d.quit = options.quit;
+  std::unique_ptr<HostApp> app = std::make_unique<DesktopHost>(std::move(d));
+  bool ok = true;
+  if (options.scripted || !options.hostLog.empty()) {
+    auto recorder = std::make_unique<RecordingHost>(std::move(app));
+    if (!options.hostLog.empty()) ok = recorder->OpenLog(options.hostLog);
+    app = std::move(recorder);
+  }
+  InstallHost(std::move(app));
+  auto ads = std::make_unique<StandInMediation>();
+  if (auto file = core::Resources::Find("host/mediation", {".json"}); !file.empty()) ads->LoadConfig(file);
+  AdMediation::Install(std::move(ads));
+  return ok;
+}
+
+namespace {
+
+// The program's start: the host for its options, and the way scripts talk to
+// it as the host would.
+const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOptions& o, std::string& error) {
+  ProgramHostOptions p;
+  p.channelFile = o.channel;
+  p.hostLog = o.hostLog;
+  p.scripted = !o.script.empty();
+  p.quit = [] {
+    if (auto* platform = core::SdlPlatform::Current()) platform->RequestQuit();
+  };
+  std::error_code ec;
+  if (!p.channelFile.empty() && !std::filesystem::is_regular_file(p.channelFile, ec)) {
+    error = "--channel: no file " + p.channelFile.string();
+    return false;
+  }
+  if (!SetUpProgramHost(p)) {
+    error = "--host-log: cannot write " + p.hostLog.string();
+    return false;
+  }
+  core::HostHooks::SetMessageHandler([](std::string name, std::string text) { DeliverHostMessage(name, text); });
+  core::HostHooks::SetCommandLog([] {
+    std::vector<core::HostCommandRecord> out;
+    if (auto* r = FindHost<RecordingHost>())
+      for (auto& c : r->Commands()) out.push_back({c.command, c.text});
+    return out;
+  });
+  return true;
+});
+
+}  // namespace
+
+}  // namespace host

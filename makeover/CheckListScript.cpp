@@ -1,0 +1,42 @@
+#include "makeover/CheckListScript.h"
+
+#include "core/data/Registry.h"
+#include "core/scene/SceneObject.h"
+#include "frontend/MusicManager.h"
+#include "makeover/Impact.h"
+#include "makeover/SessionManager.h"
+
+namespace makeover {
+
+MAKEOVER_COMPONENT(CheckListScript, t) {
+  t.Field("Line1", &CheckListScript::Line1);
+  t.Field("Line2", &CheckListScript::Line2);
+  t.Field("Line3", &CheckListScript::Line3);
+  t.Field("Line4", &CheckListScript::Line4);
+  t.Field("Line5", &CheckListScript::Line5);
+}
+
+namespace {
+void ShowAll(const std::vector<core::Ref<core::Image>>& line) {
+  for (auto& r : line)
+    if (core::Image* i = r.Get()) i->Object().SetActive(true);
+}
+}  // namespace
+
+void CheckListScript::UpdateCheckList(Impact* impact) {
+  if (!impact) return;
+  const std::string& c = impact->CategoryTag;
+  if (c == "dirt") { ShowAll(Line1); dirt = true; }
+  else if (c == "wash") { ShowAll(Line2); wash = true; }
+  else if (c == "brush") { ShowAll(Line3); brush = true; }
+  else if (c == "cloth") ShowAll(Line4);
+  else if (c == "hair") ShowAll(Line5);
+
+  if (dirt && wash && brush) {
+    SessionManager::currentScreen = "Screen2";
+    if (frontend::MusicManager* m = frontend::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
+    dirt = wash = brush = false;
+  }
+}
+
+}  // namespace makeover

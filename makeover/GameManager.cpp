@@ -1,0 +1,251 @@
+#include "makeover/GameManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/data/DataFile.h"
+#include "core/data/Registry.h"
+#include "core/platform/SdlPlatform.h"
+#include "core/store/DataFolder.h"
+#include "core/store/Preferences.h"
+#include "core/ui/Image.h"
+#include "core/util/Log.h"
+#include "frontend/GenericPopup.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/MusicManager.h"
+#include "host/AdMediation.h"
+#include "host/ClientIdeSystem.h"
+#include "maker/ConsoliVelmUtills.h"
+#include "makeover/DatabaseManager.h"
+
+namespace makeover {
+
+core::InstanceSlot<GameManager> GameManager::instance;
+
+MAKEOVER_COMPONENT(GameManager, t) {
+  t.Field("tools", &GameManager::tools);
+  t.Field("impacts", &GameManager::impacts);
+  t.Field("character", &GameManager::character);
+  t.Field("character2", &GameManager::character2);
+  t.Field("chkList", &GameManager::chkList);
+  t.Field("GemTemplate", &GameManager::GemTemplate);
+  t.Field("GemsParent", &GameManager::GemsParent);
+}
+
+void GameManager::Awake() {
+  if (instance) return;
+  instance.Offer(this);
+  holder_ = true;
+}
+
+void GameManager::OnDestroy() {
+  if (holder_) instance.Release(this);
+}
+
+void GameManager::Start() {
+  if (wired_) return;
+  wired_ = true;
+  SubScribeTools();
+  SubScribeDiseases();
+  // The subscription ends with this controller.
+  if (host::AdMediation* ads = host::AdMediation::Current())
+    ads->rewardedVideoCompleted.Subscribe(*this, [this] { RewardUser(); });
+}
+
+void GameManager::SubScribeTools() {
+  // A tool listed twice still reports to the controller once.
+  std::vector<const Tool*> seen;
+  for (auto& r : tools) {
+    Tool* tool = r.Get();
+    if (!tool) continue;
+    tool->Init();
+    if (std::find(seen.begin(), seen.end(), tool) != seen.end()) continue;
+    seen.push_back(tool);
+    tool->onClick.Subscribe(*this, [this](Tool* t) { OnToolClicked(t); });
+    tool->onDragBegin.Subscribe(*this, [this](Tool* t) { OnToolDragBegin(t); });
+    tool->onDrag.Subscribe(*this, [this](Tool* t) { OnToolDrag(t); });
+    tool->onDragEnd.Subscribe(*this, [this](Tool* t) { OnToolDragEnd(t); });
+  }
+}
+
+void GameManager::SubScribeDiseases() {
+  std::vector<const Impact*> seen;
+  for (auto& r : impacts) {
+    Impact* impact = r.Get();
+    if (!impact || std::find(seen.begin(), seen.end(), impact) != seen.end()) continue;
+    seen.push_back(impact);
+    impact->impactResponce.Subscribe(*this, [this](Impact* i) { ImpactResponce(i); });
+    impact->impactClothesResponce.Subscribe(*this, [this](Impact* i) { ImpactClothesResponce(i); });
+    impact->impactPropResponce.Subscribe(*this, [this](Impact* i) { ImpactPropResponce(i); });
+    impact->impactCompleted.Subscribe(*this, [this](Impact* i) { ImpactCompleted(i); });
+  }
+}
+
+// ---- routing ----------------------------------------------------------------
+
+const std::string& GameManager::LookupKey(const Tool& tool) {
+  return tool.impactBaseOn == ImpactBaseOn::ToolId ? tool.ID : tool.CategoryTag;
+}
+
+Impact* GameManager::GetImpact(std::string_view ID, ImpactBaseOn impactBaseOn) const {
+  if (impactBaseOn == ImpactBaseOn::ToolId)
+    for (auto& r : impacts)
+      if (Impact* i = r.Get(); i && i->ID == ID) return i;
+  for (auto& r : impacts)
+    if (Impact* i = r.Get(); i && i->CategoryTag == ID) return i;
+  return nullptr;
+}
+
+Impact* GameManager::ImpactOf(const Tool& tool) const { return GetImpact(LookupKey(tool), tool.impactBaseOn); }
+
+void GameManager::ApplyAt(Tool& tool, Impact& impact) {
+  core::Vector3 position{tool.pointerEventData.position.x, tool.pointerEventData.position.y, 0};
+  if (impact.IsInBoundingBoundry(position)) impact.ApplyImpact(&tool);
+}
+
+void GameManager::OnToolClicked(Tool* tool) {
+  if (!tool) return;
+  toolClicked = tool;
+  currentTool = tool->ID;
+  if (tool->toolPurchaseType == ToolPurchaseType::WatchVideo ||
+      tool->toolPurchaseType == ToolPurchaseType::InAppPurchase) {
+    ShowShop(tool);
+    return;
+  }
+  if (Impact* impact = ImpactOf(*tool)) ApplyAt(*tool, *impact);
+}
+
+void GameManager::OnToolDrag(Tool* tool) {
+  if (!tool) return;
+  if (Impact* impact = ImpactOf(*tool)) ApplyAt(*tool, *impact);
+}
+
+void GameManager::OnToolDragBegin(Tool* tool) {
+  if (!tool) return;
+  if (Impact* impact = ImpactOf(*tool)) impact->OnToolDragBegin();
+}
+
+void GameManager::OnToolDragEnd(Tool* tool) {
+  if (!tool) return;
+  if (Impact* impact = ImpactOf(*tool)) impact->OnToolDragEnd();
+}
+
+// ---- impact responses -------------------------------------------------------
+
+void GameManager::ImpactResponce(Impact* impact) { currentImpact = impact; }
+
+void GameManager::ImpactClothesResponce(Impact* impact) {
+  character = character2;
+  if (CheckListScript* list = chkList.Get()) list->UpdateCheckList(impact);
+}
+
+void GameManager::ImpactPropResponce(Impact*) { character = character2; }
+
+void GameManager::ImpactCompleted(Impact* impact) {
+  if (CheckListScript* list = chkList.Get()) list->UpdateCheckList(impact);
+}
+
+// ---- unlocking --------------------------------------------------------------
+
+namespace {
+void Alert(std::string_view chinese, std::string_view english) {
+  host::ClientIdeSystem::Control("ADShowAlert", frontend::LanguageManager::IsChinese() ? chinese : english);
+}
+}  // namespace
+
+void GameManager::ShowShop(Tool* tool) {
+  if (!tool) return;
+  core::Ref<GameManager> self(this);
+  core::Ref<Tool> target(tool);
+  std::string id = tool->ID;
+  // The answer may come after the scene changed: the unlock is stored even
+  // when the tool is gone, so a watched video is never lost.
+  host::ClientIdeSystem::Control("ADShowVideo", "unLock", host::ClientIdeSystem::VideoCallback([self, target, id](bool watched) {
+    if (!watched) {
+      Alert("完整观看视频获取奖励", "Watch videos to earn rewards");
+      return;
+    }
+    if (Tool* t = target.Get()) t->UnlockTool();
+    else DatabaseManager::Store(id, ToolPurchaseType::Free);
+    if (GameManager* gm = self.Get())
+      for (auto& r : gm->tools)
+        if (Tool* t = r.Get()) t->Init();
+    Alert("解锁成功", " Unlocked for successfully");
+  }));
+}
+
+void GameManager::YesPopup() {
+  frontend::MusicManager::PlayClick();
+  Tool* tool = toolClicked.Get();
+  if (!tool) return;
+  frontend::GenericPopup* popup = frontend::GenericPopup::instance.Get();
+  if (tool->toolPurchaseType == ToolPurchaseType::WatchVideo) {
+    maker::ConsoliVelmUtills::showRewardedVideo();
+    if (popup) popup->HidePopUp();
+    return;
+  }
+  if (core::Preferences::GetInt(kCoinsKey, 0) >= kToolPrice) {
+    core::Preferences::SetInt(kCoinsKey, core::Preferences::GetInt(kCoinsKey, 0) - kToolPrice);
+    core::Preferences::Save();
+    tool->UnlockTool();
+    if (popup) {
+      popup->HidePopUp();
+      popup->ShowMessagePopup("Information", "You Have Successfully Purchased !");
+    }
+  } else if (popup) {
+    popup->HidePopUp();
+    popup->ShowMessagePopup("Information", "You Dont Have Enough Balance !");
+  }
+}
+
+void GameManager::NoPopup() {
+  if (frontend::GenericPopup* popup = frontend::GenericPopup::instance.Get()) popup->HidePopUp();
+}
+
+void GameManager::RewardUser() {
+  if (Tool* tool = toolClicked.Get()) tool->UnlockTool();
+}
+
+// ---- tool groups, gems, screenshot, pause ----------------------------------
+
+void GameManager::ActivateTools(std::string_view CatTag) {
+  for (auto& r : tools) {
+    Tool* tool = r.Get();
+    if (!tool || tool->CategoryTag != CatTag) continue;
+    if (core::SceneObject* group = tool->Object().Parent()) group->SetActive(true);
+  }
+}
+
+void GameManager::CreateGem(std::shared_ptr<core::Sprite> sprte) {
+  core::SceneObject* parent = GemsParent.Get();
+  if (!parent || GemTemplate.empty()) {
+    core::Log::Warning("GameManager: no gem template or gem container, no gem placed");
+    return;
+  }
+  // A template copy keeps its own local placement under the container.
+  core::SceneObject* gem = core::Templates::Instantiate(GemTemplate, parent);
+  if (!gem) return;
+  if (core::Image* img = gem->GetComponentInChildren<core::Image>(true)) img->SetSprite(std::move(sprte));
+  gems.emplace_back(gem);
+}
+
+void GameManager::RemoveGem() {
+  if (gems.empty()) return;
+  if (core::SceneObject* gem = gems.back().Get()) core::SceneObject::Destroy(gem);
+  gems.pop_back();
+}
+
+void GameManager::CaptureAndSave() {
+  if (core::SdlPlatform* platform = core::SdlPlatform::Current())
+    platform->SaveScreenshotAsync(core::DataFolder::Path() / "MyTovik.png");
+  else
+    core::Log::Warning("GameManager: no screen to capture");
+  maker::ConsoliVelmUtills::logScreen("Screenshot Capturing");
+}
+
+void GameManager::PausePanel() {
+  if (pausePanelOpener) pausePanelOpener();
+  else core::Log::Warning("GameManager: no panel manager to show the pause panel");
+}
+
+}  // namespace makeover

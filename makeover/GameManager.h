@@ -1,0 +1,90 @@
+#pragma once
+// The play session controller of a makeover scene. At start it wires every
+// tool and impact of the scene to itself; afterwards it routes each tool
+// event to the impact the tool targets, runs the unlock flow of locked
+// tools, forwards impact responses to the checklist, places and removes
+// gems and captures the final screenshot.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/render/Sprite.h"
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "makeover/Character.h"
+#include "makeover/CheckListScript.h"
+#include "makeover/Impact.h"
+#include "makeover/Tool.h"
+
+namespace makeover {
+
+class GameManager : public core::Component {
+ public:
+  static core::InstanceSlot<GameManager> instance;
+
+  std::vector<core::Ref<Tool>> tools;      // scan order of every lookup
+  std::vector<core::Ref<Impact>> impacts;  // scan order of GetImpact
+  core::Ref<Character> character;
+  core::Ref<Character> character2;
+  core::Ref<Impact> currentImpact;
+  core::Ref<CheckListScript> chkList;
+  core::Ref<Tool> toolClicked;
+  std::string currentTool;
+  // Template path of a placed gem ("makeover/Gem"); copies go under GemsParent.
+  std::string GemTemplate;
+  core::Ref<core::SceneObject> GemsParent;
+  std::vector<core::Ref<core::SceneObject>> gems;  // oldest first
+
+  // The makeover coin balance, distinct from the shell's coins.
+  static constexpr std::string_view kCoinsKey = "COINS";
+  static constexpr int kToolPrice = 100;
+
+  void SubScribeTools();
+  void SubScribeDiseases();
+
+  void OnToolClicked(Tool* tool);
+  void OnToolDragBegin(Tool* tool);
+  void OnToolDrag(Tool* tool);
+  void OnToolDragEnd(Tool* tool);
+  // By the tool's ID (falling back to impacts whose CategoryTag equals it)
+  // or by its category; exact comparisons, first match in `impacts`.
+  Impact* GetImpact(std::string_view ID, ImpactBaseOn impactBaseOn) const;
+
+  void ImpactResponce(Impact* impact);
+  void ImpactClothesResponce(Impact* impact);
+  void ImpactPropResponce(Impact* impact);
+  void ImpactCompleted(Impact* impact);
+
+  // Asks the host for an unlocking video.
+  void ShowShop(Tool* tool);
+  void YesPopup();
+  void NoPopup();
+  void RewardUser();
+  // Shows the groups that hold the tools of one category.
+  void ActivateTools(std::string_view CatTag);
+  void CreateGem(std::shared_ptr<core::Sprite> sprte);
+  void RemoveGem();
+  void CaptureAndSave();
+  void PausePanel();
+
+  // The panel framework opens the pause panel through this (it sits above
+  // the makeover in the build).
+  static inline std::function<void()> pausePanelOpener;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // The text a tool's handlers look its impact up by.
+  static const std::string& LookupKey(const Tool& tool);
+  Impact* ImpactOf(const Tool& tool) const;
+  void ApplyAt(Tool& tool, Impact& impact);
+  bool holder_ = false;
+  bool wired_ = false;
+};
+
+}  // namespace makeover

@@ -1,0 +1,105 @@
+#pragma once
+// The scene's mask painting engine. Brush strokes go into a CPU byte copy of
+// the mask (`pixels`, bottom row first); the texture shown by the mask layer
+// (`tex`) is brought level by uploading only the rectangle that changed. A
+// colour change composites the mask over the colour layer (Merge).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/math/Math.h"
+#include "core/render/Texture2D.h"
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/ui/RawImage.h"
+
+namespace core {
+struct PointerEventData;
+}  // namespace core
+
+namespace makeover {
+
+class Masking : public core::Component {
+ public:
+  Masking();
+  ~Masking() override;
+
+  // The scene's painting engine: the first one created, while it lives.
+  static core::InstanceSlot<Masking> instance;
+
+  // Set by the scene (and by the tools).
+  core::Ref<core::RawImage> bgImage;   // colour layer: bottom input of Merge
+  core::Ref<core::RawImage> rawImage;  // mask layer: shows tex, its rectangle maps the brush
+  std::shared_ptr<core::Texture2D> MaskTexture;  // what the mask was last initialised from
+  core::Color32 paintColor{255, 0, 0, 255};
+  int brushSize = 24;  // radius in mask pixels
+  core::FilterMode filterMode = core::FilterMode::Bilinear;
+
+  // Points the engine at a colour layer and a mask layer and starts the mask
+  // afresh from TopImage. `pbgImage` is not used.
+  void SetMasking(core::RawImage* bg, core::RawImage* rawMsk, std::shared_ptr<core::Texture2D> pbgImage,
+                  std::shared_ptr<core::Texture2D> TopImage);
+  // Rebuilds tex and pixels from MaskTexture, discarding the strokes.
+  // False (nothing changed) without a MaskTexture or a mask layer.
+  bool InitializeEverything();
+  void SetBrushSize(int size) { brushSize = size; }
+  void SetMaskTexture(std::shared_ptr<core::Texture2D> Masktex) { MaskTexture = std::move(Masktex); }
+
+  // One finger down or drag step of a brush: paints a disk at the event's
+  // screen position, fills the gap to the previous point and uploads.
+  void OnDrag(const core::PointerEventData& eventData);
+
+  // These change `pixels` only; the next upload brings tex level.
+  void DrawCircle(int x, int y);
+  void DrawLine(core::Vector2 start, core::Vector2 end);
+  void DrawPoint(int x, int y);
+  void DrawPoint(int pixel);  // byte index of the first of the four bytes
+
+  // Composites the mask over the colour layer's texture into the mask.
+  // False, with nothing changed, when the colour layer shows no texture or
+  // one with fewer pixels than the mask (or there is no mask yet).
+  bool Merge();
+  // Top over bottom, pixels paired by index in row order; a new texture the
+  // size of aTop, or null when an input is missing or the bottom too small.
+  static std::shared_ptr<core::Texture2D> AlphaBlend(const std::shared_ptr<core::Texture2D>& aBottom,
+                                                     const std::shared_ptr<core::Texture2D>& aTop);
+
+  // The engine's own state, read-only.
+  const std::vector<uint8_t>& Pixels() const { return pixels; }
+  // The shown mask; only the engine writes into it (pixels mirrors it).
+  std::shared_ptr<const core::Texture2D> Tex() const { return tex; }
+  int TexWidth() const { return texWidth; }
+  int TexHeight() const { return texHeight; }
+  core::Vector2 PixelUV() const { return pixelUV; }
+  core::Vector2 PixelUVOld() const { return pixelUVOld; }
+
+ private:
+  // The press a paint point came from, so a new stroke never joins the last.
+  struct Press {
+    bool valid = false;
+    int pointerId = 0;
+    core::Vector2 position;
+    double time = 0;
+  };
+
+  void MarkPending(int x0, int y0, int x1, int y1);  // half-open pixel rectangle
+  void Upload();
+  const uint8_t* BrushRow(size_t pixelsWide);
+
+  std::vector<uint8_t> pixels;
+  std::shared_ptr<core::Texture2D> tex;
+  int texWidth = 0;
+  int texHeight = 0;
+  core::Vector2 pixelUV;
+  core::Vector2 pixelUVOld;
+
+  // Pixels written since the last upload (empty when x1 <= x0).
+  int pendingX0 = 0, pendingY0 = 0, pendingX1 = 0, pendingY1 = 0;
+  Press lastPress;
+  // paintColor repeated, for writing disk rows as spans.
+  std::vector<uint8_t> brushRow;
+  core::Color32 brushRowColor;
+};
+
+}  // namespace makeover

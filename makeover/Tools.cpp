@@ -1,0 +1,256 @@
+#include "makeover/Tools.h"
+
+#include "core/data/Registry.h"
+#include "core/ui/Camera.h"
+#include "core/util/Log.h"
+#include "makeover/Art.h"
+#include "makeover/Masking.h"
+#include "makeover/SessionManager.h"
+
+namespace makeover {
+
+MAKEOVER_COMPONENT(Tool2, t) { DescribeTool(t); }
+
+template <class T>
+static void DescribeMaskLayer(core::TypeBuilder<T>& t) {
+  DescribeTool(t);
+  t.Field("bgImage", &MaskLayerTool::bgImage);
+  t.Field("maskImage", &MaskLayerTool::maskImage);
+  t.Field("Default", &MaskLayerTool::Default);
+}
+MAKEOVER_COMPONENT(Tool5, t) { DescribeMaskLayer(t); }
+MAKEOVER_COMPONENT(Tool8, t) { DescribeMaskLayer(t); }
+MAKEOVER_COMPONENT(Tool11, t) { DescribeMaskLayer(t); }
+MAKEOVER_COMPONENT(Tool13, t) { DescribeMaskLayer(t); }
+
+MAKEOVER_COMPONENT(Tool3, t) {
+  DescribeBrush(t);
+  t.Field("bgTexture", &Tool3::bgTexture);
+  t.Field("TopTexture", &Tool3::TopTexture);
+  t.Field("bgImage", &Tool3::bgImage);
+  t.Field("maskImage", &Tool3::maskImage);
+  t.Field("pickedImage", &Tool3::pickedImage);
+  t.Field("point", &Tool3::point);
+}
+MAKEOVER_COMPONENT(Tool7, t) {
+  DescribeBrush(t);
+  t.Field("image", &PickedBrushTool::image);
+  t.Field("Point", &PickedBrushTool::Point);
+}
+MAKEOVER_COMPONENT(Tool10, t) {
+  DescribeBrush(t);
+  t.Field("image", &PickedBrushTool::image);
+  t.Field("Point", &PickedBrushTool::Point);
+}
+MAKEOVER_COMPONENT(Tool12, t) {
+  DescribeBrush(t);
+  t.Field("image", &Tool12::image);
+  t.Field("Point", &Tool12::Point);
+}
+MAKEOVER_COMPONENT(Tool14, t) {
+  DescribeBrush(t);
+  t.Field("Point", &Tool14::Point);
+}
+
+namespace {
+
+core::Vector3 FingerInScene(const core::PointerEventData& e) {
+  core::Camera* cam = core::Camera::Main();
+  core::Vector3 w = cam ? cam->ScreenToWorldPoint(e.position) : core::Vector3(e.position);
+  w.z = 0;
+  return w;
+}
+
+Masking* Engine() {
+  Masking* m = Masking::instance.Get();
+  if (!m) core::Log::Warning("no painting engine in the scene");
+  return m;
+}
+
+}  // namespace
+
+// ---- simple and mask-layer tools ---------------------------------------------
+
+void Tool2::OnPointerDown(core::PointerEventData& e) {
+  StorePointer(e);
+  OnClick(this);
+}
+
+void MaskLayerTool::OnPointerDown(core::PointerEventData& e) {
+  StorePointer(e);
+  OnClick(this);
+}
+
+void MaskLayerTool::OnEnable() {
+  Tool::OnEnable();
+  CancelInvoke(setUp_);
+  setUp_ = Invoke(kSetUpDelay, [this] { SetUpTool(); });
+}
+
+void MaskLayerTool::SetUpTool() {
+  if (Masking* m = Engine()) m->SetMasking(bgImage.Get(), maskImage.Get(), Default, Default);
+}
+
+void Tool11::SetUpTool() {
+  Default = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(SessionManager::SelectedCharacter));
+  MaskLayerTool::SetUpTool();
+}
+
+// ---- brushes -------------------------------------------------------------------
+
+void BrushTool::ChangeImage(std::shared_ptr<core::Texture2D> tex) {
+  if (core::Image* own = OwnImage()) own->SetSprite(SpriteOf(tex));
+}
+
+void BrushTool::Show(core::Graphic* g, bool on) {
+  if (!g) return;
+  g->SetEnabled(on);
+  if (&g->Object() != &Object()) g->Object().SetActive(on);
+}
+
+void BrushTool::Rotate(float degrees, float seconds) {
+  rotation_.Kill();
+  rotation_ = core::Tweens::Rotate(GetTransform(), degrees, seconds).SetEase(core::Ease::Linear);
+}
+
+void BrushTool::OnEnable() {
+  Tool::OnEnable();
+  if (Masking* m = Engine()) m->SetBrushSize(BrushSize);
+  // A little hop up and back down.
+  core::Transform& t = GetTransform();
+  float h = hopHeight;
+  core::Tweens::Move(t, {0, h, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear).OnComplete([&t, h] {
+    core::Tweens::Move(t, {0, -h, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear);
+  });
+}
+
+void BrushTool::OnPointerDown(core::PointerEventData& e) {
+  StorePointer(e);
+  BrushDown();
+  OnClick(this);
+}
+
+void BrushTool::OnPointerUp(core::PointerEventData&) { BrushUp(); }
+
+void BrushTool::OnBeginDrag(core::PointerEventData& e) {
+  if (!IsFree()) return;
+  core::Transform& t = GetTransform();
+  // The hop would pull the brush away from the finger.
+  core::Tweens::Kill(&Object());
+  pos = t.Position();
+  t.SetPosition(FingerInScene(e));
+}
+
+void BrushTool::OnDrag(core::PointerEventData& e) {
+  if (!IsFree()) return;
+  core::Vector3 finger = FingerInScene(e);
+  if (Tilts()) {
+    core::SceneObject* mid = midPoint.Get();
+    bool right = mid && mid->GetTransform().Position().x < finger.x;
+    Rotate(right ? TiltRight() : TiltOther(), 0.5f);
+  }
+  GetTransform().SetPosition(finger);
+  StorePointer(e);
+  // Paint goes where the tip is, not under the finger.
+  if (core::SceneObject* tip = Tip()) {
+    core::Camera* cam = core::Camera::Main();
+    core::Vector3 w = tip->GetTransform().Position();
+    pointerEventData.position = cam ? cam->WorldToScreenPoint(w) : w.xy();
+  }
+  onDrag.Raise(this);
+}
+
+void BrushTool::OnEndDrag(core::PointerEventData& e) {
+  if (!IsFree()) return;
+  StorePointer(e);
+  GetTransform().SetPosition(pos);
+  BrushDragEnd();
+}
+
+// ---- Tool3: eye shadow ----------------------------------------------------------
+
+void Tool3::Start() {
+  TopTexture = LoadArtTexture("Masks/EyeShadeMasks/" + std::to_string(SessionManager::SelectedCharacter));
+}
+
+void Tool3::OnEnable() {
+  BrushTool::OnEnable();
+  CancelInvoke(setUp_);
+  setUp_ = Invoke(MaskLayerTool::kSetUpDelay, [this] { SetUpTool(); });
+}
+
+void Tool3::SetUpTool() {
+  if (Masking* m = Engine()) m->SetMasking(bgImage.Get(), maskImage.Get(), bgTexture, TopTexture);
+}
+
+void Tool3::OnBeginDrag(core::PointerEventData& e) {
+  if (!IsFree()) return;
+  StorePointer(e);
+  BrushTool::OnBeginDrag(e);
+}
+
+void Tool3::BrushDown() {
+  Show(pickedImage.Get(), true);
+  Show(OwnImage(), false);
+}
+
+void Tool3::BrushUp() {
+  Show(pickedImage.Get(), false);
+  Show(OwnImage(), true);
+  core::Tweens::KillAll();
+  Rotate(0, 0.1f);
+}
+
+void Tool3::BrushDragEnd() {
+  Show(pickedImage.Get(), false);
+  Show(OwnImage(), true);
+}
+
+// ---- Tool7, Tool10: eyeliner and mascara -----------------------------------------
+
+std::string Tool7::PickedPicture() const {
+  return "EyeLiner/Brushes/Picked/" + std::to_string(SessionManager::LinerSelectedBrush);
+}
+
+std::string Tool10::PickedPicture() const {
+  return "LashesMaskara/Brushes/Picked/" + std::to_string(SessionManager::EyeLashSelectedBrush);
+}
+
+void PickedBrushTool::BrushDown() {
+  if (core::RawImage* img = image.Get()) img->SetTexture(LoadArtTexture(PickedPicture()));
+  Show(image.Get(), true);
+  Show(OwnImage(), false);
+}
+
+void PickedBrushTool::BrushUp() {
+  Show(image.Get(), false);
+  Show(OwnImage(), true);
+  core::Tweens::KillAll();
+  Rotate(0, 0.1f);
+}
+
+void PickedBrushTool::BrushDragEnd() {
+  Show(OwnImage(), true);
+  Show(image.Get(), false);
+}
+
+// ---- Tool12: blush ----------------------------------------------------------------
+
+void Tool12::BrushDown() {
+  Rotate(45, 0.1f);
+  Show(image.Get(), false);
+}
+
+void Tool12::BrushUp() {
+  Show(image.Get(), true);
+  core::Tweens::KillAll();
+  Rotate(0, 0.1f);
+}
+
+// ---- Tool14: lipstick -------------------------------------------------------------
+
+void Tool14::BrushDown() { Rotate(25, 0.2f); }
+
+void Tool14::BrushUp() { Rotate(0, 0.1f); }
+
+}  // namespace makeover

@@ -1,0 +1,189 @@
+#pragma once
+// The tool kinds of the painted make-up: colour swatches (Tool2), mask-layer
+// tools that point the painting engine at a pair of layers when they become
+// active (Tool5, Tool8, Tool11, Tool13), and brushes that follow the finger,
+// tilt, and report every drag step at their brush tip (Tool3, Tool7, Tool10,
+// Tool12, Tool14).
+#include <memory>
+#include <string>
+
+#include "core/anim/Tween.h"
+#include "core/render/Texture2D.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/Handlers.h"
+#include "core/ui/Image.h"
+#include "core/ui/RawImage.h"
+#include "makeover/Tool.h"
+
+namespace makeover {
+
+// A finger down stores the event and reports a click; nothing else.
+class Tool2 : public Tool, public core::IPointerDownHandler {
+ public:
+  void OnPointerDown(core::PointerEventData& e) override;
+};
+
+// Points the painting engine at its colour layer and mask layer 0.4 s after
+// each time it becomes active, starting the mask from Default.
+class MaskLayerTool : public Tool, public core::IPointerDownHandler {
+ public:
+  core::Ref<core::RawImage> bgImage;
+  core::Ref<core::RawImage> maskImage;
+  std::shared_ptr<core::Texture2D> Default;
+
+  static constexpr double kSetUpDelay = 0.4;
+
+  virtual void SetUpTool();
+  void OnPointerDown(core::PointerEventData& e) override;
+  void OnEnable() override;
+
+ private:
+  core::CallHandle setUp_;
+};
+
+class Tool5 : public MaskLayerTool {};
+class Tool8 : public MaskLayerTool {};
+class Tool13 : public MaskLayerTool {};
+// The blush mask is the chosen character's own.
+class Tool11 : public MaskLayerTool {
+ public:
+  void SetUpTool() override;
+};
+
+// What every brush shares: activation sets the brush size and plays a hop;
+// while Free it follows the finger, tilts about midPoint and reports each
+// drag step with the screen position of its tip.
+class BrushTool : public Tool,
+                  public core::IPointerDownHandler,
+                  public core::IPointerUpHandler,
+                  public core::IBeginDragHandler,
+                  public core::IDragHandler,
+                  public core::IEndDragHandler {
+ public:
+  int BrushSize = 24;
+  core::Ref<core::SceneObject> midPoint;
+  core::Vector3 pos;  // where the brush was when the drag began
+  // Height of the activation hop in scene units.
+  float hopHeight = 0.7f;
+
+  // Makes the texture the picture of the tool's own object.
+  void ChangeImage(std::shared_ptr<core::Texture2D> tex);
+
+  void OnEnable() override;
+  void OnPointerDown(core::PointerEventData& e) override;
+  void OnPointerUp(core::PointerEventData& e) override;
+  void OnBeginDrag(core::PointerEventData& e) override;
+  void OnDrag(core::PointerEventData& e) override;
+  void OnEndDrag(core::PointerEventData& e) override;
+
+ protected:
+  // The brush tip marker.
+  virtual core::SceneObject* Tip() const = 0;
+  // Per kind: what the finger down and up change before the click, the drag
+  // end's picture change, and the two tilt angles.
+  virtual void BrushDown() {}
+  virtual void BrushUp() = 0;
+  virtual void BrushDragEnd() {}
+  virtual bool Tilts() const { return true; }
+  virtual float TiltRight() const { return 0; }
+  virtual float TiltOther() const { return 0; }
+
+  void Rotate(float degrees, float seconds);
+  // Shows or hides a picture; one on another object shows with its object.
+  void Show(core::Graphic* g, bool on);
+
+ private:
+  core::Tween rotation_;
+};
+
+template <class T>
+void DescribeBrush(core::TypeBuilder<T>& t) {
+  DescribeTool(t);
+  t.Field("BrushSize", &BrushTool::BrushSize);
+  t.Field("midPoint", &BrushTool::midPoint);
+  t.Field("hopHeight", &BrushTool::hopHeight);
+}
+
+// Eye-shadow brush: also sets up the eye-shadow mask (the character's own).
+class Tool3 : public BrushTool {
+ public:
+  std::shared_ptr<core::Texture2D> bgTexture;
+  std::shared_ptr<core::Texture2D> TopTexture;
+  core::Ref<core::RawImage> bgImage;
+  core::Ref<core::RawImage> maskImage;
+  core::Ref<core::RawImage> pickedImage;
+  core::Ref<core::SceneObject> point;
+
+  void SetUpTool();
+  void Start() override;
+  void OnEnable() override;
+  void OnBeginDrag(core::PointerEventData& e) override;
+
+ protected:
+  core::SceneObject* Tip() const override { return point.Get(); }
+  void BrushDown() override;
+  void BrushUp() override;
+  void BrushDragEnd() override;
+  float TiltRight() const override { return -45; }
+  float TiltOther() const override { return 0; }
+
+ private:
+  core::CallHandle setUp_;
+};
+
+// Eyeliner and mascara brushes: the finger down shows the loaded brush.
+class PickedBrushTool : public BrushTool {
+ public:
+  core::Ref<core::RawImage> image;
+  core::Ref<core::SceneObject> Point;
+
+ protected:
+  virtual std::string PickedPicture() const = 0;
+  core::SceneObject* Tip() const override { return Point.Get(); }
+  void BrushDown() override;
+  void BrushUp() override;
+  void BrushDragEnd() override;
+};
+
+class Tool7 : public PickedBrushTool {
+ protected:
+  std::string PickedPicture() const override;
+  float TiltRight() const override { return -60; }
+  float TiltOther() const override { return 0; }
+};
+
+class Tool10 : public PickedBrushTool {
+ protected:
+  std::string PickedPicture() const override;
+  float TiltRight() const override { return -140; }
+  float TiltOther() const override { return 0; }
+};
+
+// Blush brush.
+class Tool12 : public BrushTool {
+ public:
+  core::Ref<core::Image> image;  // hidden while the finger is down
+  core::Ref<core::SceneObject> Point;
+
+ protected:
+  core::SceneObject* Tip() const override { return Point.Get(); }
+  void BrushDown() override;
+  void BrushUp() override;
+  float TiltRight() const override { return -50; }
+  float TiltOther() const override { return 50; }
+};
+
+// Lipstick: leans while held, never tilts while dragged.
+class Tool14 : public BrushTool {
+ public:
+  core::Ref<core::SceneObject> Point;
+
+ protected:
+  core::SceneObject* Tip() const override { return Point.Get(); }
+  void BrushDown() override;
+  void BrushUp() override;
+  bool Tilts() const override { return false; }
+};
+
+}  // namespace makeover

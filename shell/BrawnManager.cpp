@@ -1,0 +1,159 @@
+#include "shell/BrawnManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/store/Preferences.h"
+#include "core/time/Time.h"
+#include "core/util/Log.h"
+
+namespace shell {
+namespace {
+
+using Millis = std::chrono::milliseconds;
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long long DaysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool DaysInMonthOk(int y, int m, int d) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || d < 1) return false;
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// Exactly `n` decimal digits at `s[at]`.
+bool Digits(std::string_view s, size_t at, size_t n, int& out) {
+  if (at + n > s.size()) return false;
+  int v = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+BrawnManager& BrawnManager::Instance() {
+  static BrawnManager manager;
+  return manager;
+}
+
+void BrawnManager::Forget() {
+  coins = 0;
+  brawns = -1;
+  getBrawnsTime.clear();
+}
+
+int BrawnManager::Coins() {
+  if (coins == 0) coins = core::Preferences::GetInt(CoinsPPName, 0);
+  return coins;
+}
+
+void BrawnManager::Coins(int value) {
+  coins = value;
+  core::Preferences::SetInt(CoinsPPName, coins);
+  core::Preferences::Save();
+}
+
+void BrawnManager::AddCoins(int coinsNum) { Coins(Coins() + coinsNum); }
+void BrawnManager::DelCoins(int coinsNum) { Coins(Coins() - coinsNum); }
+
+int BrawnManager::Brawns() {
+  if (brawns == -1) brawns = core::Preferences::GetInt(kBrawnsKey, 0);
+  return brawns;
+}
+
+void BrawnManager::Brawns(int value) {
+  brawns = value;
+  core::Preferences::SetInt(kBrawnsKey, brawns);
+  core::Preferences::Save();
+}
+
+void BrawnManager::AddBrawns(int brawnNum) { Brawns(Brawns() + brawnNum); }
+
+void BrawnManager::AddBrawnByTime(int brawnNum) {
+  int now = Brawns();
+  if (now >= BrawnsMax) return;  // rewards above the ceiling are kept
+  Brawns(now + brawnNum <= BrawnsMax ? now + brawnNum : BrawnsMax);
+}
+
+std::string BrawnManager::GetBrawnsTime() {
+  if (getBrawnsTime.empty()) getBrawnsTime = core::Preferences::GetString(kBrawnsTimeKey, "");
+  return getBrawnsTime;
+}
+
+void BrawnManager::GetBrawnsTime(std::string value) {
+  getBrawnsTime = std::move(value);
+  core::Preferences::SetString(kBrawnsTimeKey, getBrawnsTime);
+  core::Preferences::Save();
+}
+
+double BrawnManager::SecondsSinceReference() {
+  TimePoint now = core::Time::Now();
+  std::string text = GetBrawnsTime();
+  std::optional<TimePoint> ref = ParseTime(text);
+  if (!ref) {
+    core::Log::Warning("stamina: refill time \"" + text + "\" cannot be read; counting from now");
+    GetBrawnsTime(TimeText(now));
+    return 0;
+  }
+  double seconds = std::chrono::duration<double>(now - *ref).count();
+  if (seconds < 0) {
+    core::Log::Warning("stamina: refill time lies in the future (clock set back); counting from now");
+    GetBrawnsTime(TimeText(now));
+    return 0;
+  }
+  return seconds;
+}
+
+bool BrawnManager::RefillByTime(double seconds) {
+  if (!(seconds > BrawnsTime) || BrawnsTime <= 0) return false;
+  // Whole intervals; a clock that jumped years ahead still fits an int.
+  double intervals = std::floor(std::trunc(seconds) / BrawnsTime);
+  int n = static_cast<int>(std::min(intervals, 1.0e6));
+  AddBrawnByTime(n);
+  GetBrawnsTime(TimeText(core::Time::Now()));  // the rest of the interval is dropped
+  return true;
+}
+
+std::string BrawnManager::TimeText(TimePoint t) {
+  auto secs = std::chrono::floor<std::chrono::seconds>(t);
+  int ms = static_cast<int>(std::chrono::duration_cast<Millis>(t - secs).count());
+  core::LocalDateTime l = core::Time::ToLocal(t);
+  long long localSecs = DaysFromCivil(l.year, l.month, l.day) * 86400LL + l.hour * 3600LL + l.minute * 60LL + l.second;
+  long long offset = localSecs - secs.time_since_epoch().count();  // seconds east of UTC
+  char sign = offset < 0 ? '-' : '+';
+  long long off = offset < 0 ? -offset : offset;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02lld:%02lld", l.year, l.month, l.day, l.hour,
+                l.minute, l.second, ms, sign, off / 3600, (off / 60) % 60);
+  return buf;
+}
+
+std::optional<BrawnManager::TimePoint> BrawnManager::ParseTime(std::string_view s) {
+  // YYYY-MM-DDTHH:MM:SS.mmm+HH:MM, nothing more and nothing less.
+  if (s.size() != 29) return std::nullopt;
+  int y, mo, d, h, mi, se, ms, oh, om;
+  if (!Digits(s, 0, 4, y) || s[4] != '-' || !Digits(s, 5, 2, mo) || s[7] != '-' || !Digits(s, 8, 2, d) ||
+      s[10] != 'T' || !Digits(s, 11, 2, h) || s[13] != ':' || !Digits(s, 14, 2, mi) || s[16] != ':' ||
+      !Digits(s, 17, 2, se) || s[19] != '.' || !Digits(s, 20, 3, ms) || (s[23] != '+' && s[23] != '-') ||
+      !Digits(s, 24, 2, oh) || s[26] != ':' || !Digits(s, 27, 2, om))
+    return std::nullopt;
+  if (!DaysInMonthOk(y, mo, d) || h > 23 || mi > 59 || se > 59 || oh > 18 || om > 59) return std::nullopt;
+  long long offset = (oh * 3600LL + om * 60LL) * (s[23] == '-' ? -1 : 1);
+  long long local = DaysFromCivil(y, mo, d) * 86400LL + h * 3600LL + mi * 60LL + se;
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(local - offset) + Millis(ms)));
+}
+
+}  // namespace shell

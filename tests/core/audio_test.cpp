@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/assets/Resources.h"
+#include "core/audio/Audio.h"
+#include "core/audio/AudioClip.h"
+#include "core/audio/AudioSource.h"
+#include "core/scene/SceneObject.h"
+#include "core/util/Log.h"
+
+using namespace core;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mono 16-bit tone of `seconds` at 22050 Hz.
+void WriteWav(const fs::path& file, float seconds) {
+  const uint32_t rate = 22050;
+  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+  std::vector<int16_t> pcm(samples);
+  for (uint32_t i = 0; i < samples; ++i)
+    pcm[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t bytes = samples * 2;
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+}
+
+class AudioTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    dir = fs::temp_directory_path() / ("makeover_audio_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Sounds");
+    WriteWav(dir / "Sounds" / "tone.wav", 0.5f);
+    WriteWav(dir / "Sounds" / "blip.wav", 0.05f);
+  }
+  void TearDown() override {
+    Audio::Close();
+    Resources::SetRoot(MAKEOVER_ASSETS_DIR);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(AudioTest, PlaysAndStopsHeadless) {
+  Engine engine;
+  auto clip = AudioClip::LoadFile(dir / "Sounds" / "tone.wav");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+
+  auto* obj = SceneObject::Create("player");
+  auto* src = obj->AddComponent<AudioSource>();
+  src->playOnAwake = false;
+  src->clip = clip;
+  src->loop = true;
+  src->Play();
+  EXPECT_TRUE(src->IsPlaying());
+  src->SetVolume(0.25f);
+  src->SetMute(true);
+  engine.Frame();
+  EXPECT_TRUE(src->IsPlaying());  // muted still runs
+  src->Stop();
+  EXPECT_FALSE(src->IsPlaying());
+
+  // One-shots run on their own; destroying the player ends them.
+  auto blip = AudioClip::LoadFile(dir / "Sounds" / "blip.wav");
+  src->PlayOneShot(blip, 0.5f);
+  EXPECT_TRUE(src->IsPlaying());
+  auto* other = SceneObject::Create("other")->AddComponent<AudioSource>();
+  other->clip = clip;
+  other->Play();
+  // A short clip ends by itself (the silent driver plays in real time).
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (src->IsPlaying() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(src->IsPlaying());
+  EXPECT_TRUE(other->IsPlaying());
+  SceneObject::Destroy(&other->Object());  // stops its sound on the way out
+  engine.Frame();
+  // Clips may outlive the device.
+  Audio::Close();
+  clip.reset();
+  EXPECT_FALSE(Audio::IsOpen());
+}
+
+TEST_F(AudioTest, LoadsByResourcePathAndFailsSoftly) {
+  Resources::SetRoot(dir);
+  auto clip = AudioClip::Load("Sounds/tone");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), "Sounds/tone");
+
+  LogCapture log;
+  for (const char* bad : {"Sounds/missing", "../Sounds/tone", "/etc/passwd"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(AudioClip::Load(bad), nullptr);
+  }
+  EXPECT_TRUE(log.Contains("Sounds/missing"));
+
+  // A player without a clip, or with a file that is no sound, stays silent.
+  Engine engine;
+  auto* src = SceneObject::Create("player")->AddComponent<AudioSource>();
+  src->Play();
+  EXPECT_FALSE(src->IsPlaying());
+  std::ofstream(dir / "Sounds" / "junk.wav") << "not a sound";
+  EXPECT_EQ(AudioClip::Load("Sounds/junk"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+// Drawing, layout, text, raycasts and resources, checked headless on a small
+// offscreen screen by probing pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Engine.h"
+#include "core/assets/Resources.h"
+#include "core/platform/Device.h"
+#include "core/platform/ImageFile.h"
+#include "core/platform/SdlPlatform.h"
+#include "core/render/Font.h"
+#include "core/render/Sprite.h"
+#include "core/render/Texture2D.h"
+#include "core/scene/SceneObject.h"
+#include "core/store/DataFolder.h"
+#include "core/ui/Camera.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/ui/OpacityGroup.h"
+#include "core/ui/RawImage.h"
+#include "core/ui/Raycast.h"
+#include "core/ui/RectMask.h"
+#include "core/ui/Text.h"
+#include "core/util/Log.h"
+
+using namespace core;
+namespace fs = std::filesystem;
+
+namespace {
+
+::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 4) {
+  auto d = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)); };
+  if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                       << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+}
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+std::shared_ptr<Texture2D> Solid(int w, int h, Color32 c) {
+  auto t = std::make_shared<Texture2D>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel32(x, y, c);
+  t->Apply();
+  return t;
+}
+
+// 2 x 2: red bottom-left, green bottom-right, blue top-left, white top-right.
+std::shared_ptr<Texture2D> Quadrants() {
+  auto t = std::make_shared<Texture2D>(2, 2);
+  t->SetPixel32(0, 0, kRed);
+  t->SetPixel32(1, 0, kGreen);
+  t->SetPixel32(0, 1, kBlue);
+  t->SetPixel32(1, 1, kWhite);
+  t->filterMode = FilterMode::Point;
+  t->Apply();
+  return t;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<Engine>();
+    auto p = SdlPlatform::Create({.headless = true, .width = 200, .height = 200});
+    ASSERT_TRUE(p);
+    platform = p.get();
+    engine->SetPlatform(std::move(p));
+  }
+  void TearDown() override { engine.reset(); }
+
+  SceneObject* MakeCanvas(int sortingOrder = 0) {
+    SceneObject* o = SceneObject::Create("Canvas");
+    o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return o;
+  }
+  // A rectangle placed by its bottom-left corner in screen pixels (canvas scale 1).
+  static SceneObject* Place(SceneObject* parent, const char* name, Rect r) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    LayoutRect& l = o->GetTransform().Layout();
+    l.anchorMin = l.anchorMax = l.pivot = {0, 0};
+    l.anchoredPosition = {r.x, r.y};
+    l.sizeDelta = {r.width, r.height};
+    return o;
+  }
+  static Image* MakeImage(SceneObject* parent, const char* name, Rect r, Color c,
+                          std::shared_ptr<Sprite> sprite = nullptr) {
+    auto* img = Place(parent, name, r)->AddComponent<Image>();
+    img->color = c;
+    img->sprite = std::move(sprite);
+    return img;
+  }
+  Color32 At(int x, int y) { return platform->ReadPixel(x, y); }
+
+  std::unique_ptr<Engine> engine;
+  SdlPlatform* platform = nullptr;
+};
+
+TEST_F(RenderTest, TintedImagesAndDrawOrder) {
+  SceneObject* top = MakeCanvas(5);  // made first, drawn last
+  SceneObject* canvas = MakeCanvas(0);
+  auto white = Sprite::Create(Solid(4, 4, kWhite));
+  MakeImage(canvas, "red", {20, 20, 100, 100}, {1, 0, 0, 1}, white);
+  MakeImage(canvas, "half", {60, 60, 100, 100}, {0, 0.5f, 0, 1});  // no picture: a colour rectangle
+  MakeImage(top, "blue", {140, 20, 40, 40}, {0, 0, 1, 1});
+  MakeImage(canvas, "under", {150, 30, 40, 40}, {1, 1, 1, 1});
+  engine->Frame();
+
+  EXPECT_TRUE(Near(At(30, 30), kRed));
+  EXPECT_TRUE(Near(At(100, 100), {0, 128, 0, 255}));  // the later sibling covers the earlier one
+  EXPECT_TRUE(Near(At(10, 10), kBlack));
+  EXPECT_TRUE(Near(At(155, 35), kBlue));    // the higher sortingOrder wins
+  EXPECT_TRUE(Near(At(185, 65), kWhite));   // outside the blue square
+  EXPECT_EQ(platform->ReadPixel(500, 5), Color32{});  // off screen
+  // Headless frames are drawn only when looked at.
+  int drawn = platform->FramesDrawn();
+  engine->RunFrames(10);
+  EXPECT_EQ(platform->FramesDrawn(), drawn);
+  At(30, 30);
+  At(31, 30);
+  EXPECT_EQ(platform->FramesDrawn(), drawn + 1);
+}
+
+TEST_F(RenderTest, RotatedAndScaledImages) {
+  SceneObject* canvas = MakeCanvas();
+  // 100 x 100 around the screen centre, turned a quarter anticlockwise:
+  // the red bottom-left quadrant ends up bottom-right.
+  SceneObject* o = SceneObject::Create("quad", canvas);
+  o->GetTransform().SetSizeDelta({100, 100});
+  o->GetTransform().SetLocalRotation(90);
+  o->AddComponent<Image>()->sprite = Sprite::Create(Quadrants());
+  engine->Frame();
+  EXPECT_TRUE(Near(At(125, 75), kRed));
+  EXPECT_TRUE(Near(At(125, 125), kGreen));
+  EXPECT_TRUE(Near(At(75, 75), kBlue));
+  EXPECT_TRUE(Near(At(75, 125), kWhite));
+
+  // At 45 degrees the unrotated corner is empty and the diagonal tip is filled.
+  o->GetTransform().SetLocalRotation(45);
+  o->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  engine->Frame();
+  EXPECT_TRUE(Near(At(100 + 24, 100 + 24), kBlack));
+  EXPECT_FALSE(Near(At(100 + 33, 100), kBlack));
+  EXPECT_TRUE(Near(At(100 + 38, 100), kBlack));
+}
+
+TEST_F(RenderTest, RectMaskClipsChildrenOnly) {
+  SceneObject* canvas = MakeCanvas();
+  SceneObject* mask = Place(canvas, "mask", {50, 50, 60, 60});
+  mask->AddComponent<RectMask>();
+  MakeImage(mask, "content", {-40, -40, 140, 140}, {0, 1, 0, 1});   // local to the mask: 10..150 on screen
+  MakeImage(canvas, "after", {0, 0, 30, 30}, {1, 0, 0, 1});         // a sibling of the mask is not clipped
+  engine->Frame();
+  EXPECT_TRUE(Near(At(55, 55), kGreen));
+  EXPECT_TRUE(Near(At(105, 105), kGreen));
+  EXPECT_TRUE(Near(At(45, 80), kBlack));
+  EXPECT_TRUE(Near(At(115, 80), kBlack));
+  EXPECT_TRUE(Near(At(80, 140), kBlack));
+  EXPECT_TRUE(Near(At(5, 5), kRed));
+}
+
+TEST_F(RenderTest, OpacityGroupsMultiplyDownTheTree) {
+  SceneObject* canvas = MakeCanvas();
+  SceneObject* outer = Place(canvas, "outer", {0, 0, 200, 200});
+  outer->AddComponent<OpacityGroup>()->alpha = 0.5f;
+  MakeImage(outer, "a", {0, 0, 50, 50}, {1, 1, 1, 1});
+  SceneObject* inner = Place(outer, "inner", {100, 0, 100, 100});
+  inner->AddComponent<OpacityGroup>()->alpha = 0.5f;
+  MakeImage(inner, "b", {0, 0, 50, 50}, {1, 1, 1, 1});
+  SceneObject* alone = Place(outer, "alone", {0, 100, 100, 100});
+  auto* g = alone->AddComponent<OpacityGroup>();
+  g->ignoreParentGroups = true;
+  MakeImage(alone, "c", {0, 0, 50, 50}, {1, 1, 1, 0.5f});  // its own colour alpha still counts
+  engine->Frame();
+  EXPECT_TRUE(Near(At(25, 25), {128, 128, 128, 255}));
+  EXPECT_TRUE(Near(At(125, 25), {64, 64, 64, 255}));
+  EXPECT_TRUE(Near(At(25, 125), {128, 128, 128, 255}));
+  EXPECT_FLOAT_EQ(OpacityGroup::EffectiveAlpha(*inner), 0.25f);
+  outer->GetComponent<OpacityGroup>()->alpha = 0;
+  engine->Frame();
+  EXPECT_TRUE(Near(At(25, 25), kBlack));
+  EXPECT_TRUE(Near(At(25, 125), {128, 128, 128, 255}));
+}
+
+TEST_F(RenderTest, FilledImagesAtThirtyPercent) {
+  struct Case {
+    FillMethod method;
+    int origin;
+    Vector2 inside, outside;  // offsets from the image's bottom-left corner (100 x 100)
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, 0, {25, 50}, {35, 50}},
+      {FillMethod::Horizontal, 1, {75, 50}, {65, 50}},
+      {FillMethod::Vertical, 0, {50, 25}, {50, 35}},
+      {FillMethod::Vertical, 1, {50, 75}, {50, 65}},
+      // Clockwise from the top: 30 % is 108 degrees, past the right edge's middle.
+      {FillMethod::Radial360, 2, {90, 40}, {40, 10}},
+      {FillMethod::Radial360, 2, {60, 95}, {40, 95}},
+  };
+  SceneObject* canvas = MakeCanvas();
+  Image* img = MakeImage(canvas, "bar", {50, 50, 100, 100}, {1, 1, 1, 1}, Sprite::Create(Solid(8, 8, kWhite)));
+  img->type = ImageType::Filled;
+  img->fillAmount = 0.3f;
+  for (const Case& c : cases) {
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    engine->Frame();
+    SCOPED_TRACE(int(c.method) * 10 + c.origin);
+    EXPECT_TRUE(Near(At(50 + int(c.inside.x), 50 + int(c.inside.y)), kWhite));
+    EXPECT_TRUE(Near(At(50 + int(c.outside.x), 50 + int(c.outside.y)), kBlack));
+  }
+}
+
+TEST_F(RenderTest, PreserveAspectKeepsThePictureInside) {
+  SceneObject* canvas = MakeCanvas();
+  Image* img = MakeImage(canvas, "wide", {0, 50, 200, 100}, {1, 1, 1, 1}, Sprite::Create(Solid(10, 10, kWhite)));
+  img->preserveAspect = true;
+  engine->Frame();
+  EXPECT_TRUE(Near(At(100, 100), kWhite));
+  EXPECT_TRUE(Near(At(20, 100), kBlack));  // a 100 x 100 square in the middle
+  EXPECT_TRUE(Near(At(145, 100), kWhite));
+}
+
+TEST_F(RenderTest, TextureUploadsOnlyTheDirtyRectangleTheRightWayUp) {
+  SceneObject* canvas = MakeCanvas();
+  auto tex = Solid(4, 4, kBlack);
+  tex->filterMode = FilterMode::Point;
+  auto* raw = Place(canvas, "raw", {0, 0, 40, 40})->AddComponent<RawImage>();
+  raw->texture = tex;
+  engine->Frame();
+  EXPECT_TRUE(Near(At(15, 25), kBlack));
+  tex->SetPixel32(1, 2, kRed);  // texel (1, 2) covers screen 10..20 x 20..30
+  tex->Apply();
+  EXPECT_EQ(tex->LastUploadBytes(), 4u);
+  engine->Frame();
+  EXPECT_TRUE(Near(At(15, 25), kRed));
+  EXPECT_TRUE(Near(At(15, 15), kBlack));
+  EXPECT_TRUE(Near(At(25, 25), kBlack));
+  // The UV rectangle picks the top-right quarter.
+  raw->uvRect = {0.5f, 0.5f, 0.5f, 0.5f};
+  tex->SetPixel32(3, 3, kGreen);
+  tex->Apply();
+  engine->Frame();
+  EXPECT_TRUE(Near(At(35, 35), kGreen));
+}
+
+TEST_F(RenderTest, ScreenPointToLocalPointUnderACanvasScaler) {
+  SceneObject* canvas = MakeCanvas();
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  engine->Frame();
+  // sqrt(200/1080 * 200/1920) = 200/1440: the canvas is 1440 x 1440 units.
+  const float scale = 200.0f / 1440.0f;
+  EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), scale, 1e-5f);
+  EXPECT_NEAR(canvas->GetTransform().RectSize().x, 1440, 1e-2f);
+
+  // Pivot at the bottom-left corner, 144 x 288 units from the canvas corner:
+  // its pivot sits at screen (20, 40).
+  SceneObject* corner = Place(canvas, "corner", {144, 288, 720, 720});
+  // Pivot at the centre of the canvas, turned a quarter.
+  SceneObject* centre = SceneObject::Create("centre", canvas);
+  centre->GetTransform().SetSizeDelta({100, 100});
+  centre->GetTransform().SetLocalRotation(90);
+
+  struct Case {
+    SceneObject* rect;
+    Vector2 screen, local;
+  };
+  const Case cases[] = {
+      {corner, {20, 40}, {0, 0}},
+      {corner, {50, 70}, {216, 216}},
+      {corner, {10, 40}, {-72, 0}},
+      {centre, {100, 100}, {0, 0}},
+      {centre, {110, 100}, {0, -72}},
+      {centre, {100, 90}, {-72, 0}},
+  };
+  for (const Case& c : cases) {
+    Vector2 local;
+    ASSERT_TRUE(Camera::ScreenPointToLocalPointInRectangle(c.rect->GetTransform(), c.screen, nullptr, local));
+    EXPECT_NEAR(local.x, c.local.x, 1e-2f) << c.rect->name << " " << c.screen.x << "," << c.screen.y;
+    EXPECT_NEAR(local.y, c.local.y, 1e-2f) << c.rect->name << " " << c.screen.x << "," << c.screen.y;
+    // The main camera maps screen pixels to the same world points.
+    ASSERT_TRUE(
+        Camera::ScreenPointToLocalPointInRectangle(c.rect->GetTransform(), c.screen, Camera::Main(), local));
+    EXPECT_NEAR(local.x, c.local.x, 1e-2f);
+  }
+  Vector2 w = Camera::Main()->WorldToScreenPoint({12, 34, 0});
+  EXPECT_EQ(w, Vector2(12, 34));
+
+  // Matching the width only: 200 / 1080.
+  scaler->matchWidthOrHeight = 0;
+  engine->Frame();
+  EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 200.0f / 1080.0f, 1e-5f);
+
+  centre->GetTransform().SetLocalScale({0, 1, 1});
+  Vector2 local;
+  EXPECT_FALSE(Camera::ScreenPointToLocalPointInRectangle(centre->GetTransform(), {100, 100}, nullptr, local));
+}
+
+TEST_F(RenderTest, RaycastsFindTopmostFirst) {
+  SceneObject* back = MakeCanvas(0);
+  SceneObject* front = MakeCanvas(2);
+  MakeImage(back, "backA", {0, 0, 200, 200}, {1, 1, 1, 1});
+  MakeImage(back, "backB", {50, 50, 100, 100}, {1, 1, 1, 1});
+  MakeImage(front, "front", {80, 80, 40, 40}, {1, 1, 1, 1});
+  MakeImage(front, "ghost", {80, 80, 40, 40}, {1, 1, 1, 1})->raycastTarget = false;
+  SceneObject* passive = Place(front, "passive", {0, 0, 200, 200});
+  passive->AddComponent<OpacityGroup>()->blocksRaycasts = false;
+  MakeImage(passive, "passiveChild", {0, 0, 200, 200}, {1, 1, 1, 0});
+  MakeImage(front, "hidden", {0, 0, 200, 200}, {1, 1, 1, 1})->Object().SetActive(false);
+  SceneObject* mask = Place(front, "mask", {150, 150, 20, 20});
+  mask->AddComponent<RectMask>();
+  MakeImage(mask, "masked", {-150, -150, 200, 200}, {1, 1, 1, 1});
+  engine->Frame();
+
+  auto names = [](Vector2 p) {
+    std::string s;
+    for (auto& h : Raycaster::RaycastAll(p)) s += (s.empty() ? "" : " ") + h.object->name;
+    return s;
+  };
+  EXPECT_EQ(names({100, 100}), "front backB backA");
+  EXPECT_EQ(names({60, 60}), "backB backA");
+  EXPECT_EQ(names({10, 10}), "backA");                   // the mask clips "masked" away here
+  EXPECT_EQ(names({160, 160}), "masked backA");
+  // Equal sortingOrder: the canvas later in the scene is above.
+  front->GetComponent<Canvas>()->sortingOrder = 0;
+  EXPECT_EQ(names({100, 100}), "front backB backA");
+  SceneObject::Destroy(front);
+  engine->Frame();
+  EXPECT_EQ(names({100, 100}), "backB backA");
+}
+
+TEST_F(RenderTest, ChineseAndEnglishText) {
+  auto font = Font::Default();
+  ASSERT_TRUE(font) << "no CJK font found through fontconfig";
+  EXPECT_TRUE(font->HasGlyph(U'签'));
+  EXPECT_TRUE(font->HasGlyph(U'到'));
+  EXPECT_TRUE(font->HasGlyph(U'S'));
+
+  TextSettings s;
+  s.pixelSize = 40;
+  Vector2 zh = font->Measure("签到", s);
+  Vector2 en = font->Measure("Sign in", s);
+  EXPECT_GT(zh.x, 60);  // two square glyphs of about one em each
+  EXPECT_LT(zh.x, 100);
+  EXPECT_GT(en.x, 80);
+  EXPECT_LT(en.x, 180);
+  EXPECT_GT(zh.y, 35);
+
+  // Different characters differ, and neither is the box of a missing glyph.
+  auto a = font->Render("签", s), b = font->Render("到", s), none = font->Render("\U0010FFFD", s);
+  ASSERT_TRUE(a.texture && b.texture);
+  EXPECT_NE(a.texture->RawData(), b.texture->RawData());
+  if (none.texture) {
+    EXPECT_NE(a.texture->RawData(), none.texture->RawData());
+  }
+
+  // Wrapping: English between words, Chinese between characters.
+  s.wrapWidth = 100;
+  for (const char* text : {"Sign in every day", "每日签到领金币"}) {
+    TextBlock wrapped = font->Render(text, s);
+    EXPECT_GE(wrapped.lineCount, 3) << text;
+    EXPECT_LE(wrapped.size.x, 100) << text;
+  }
+  EXPECT_EQ(font->Render("a\nb", TextSettings{}).lineCount, 2);
+
+  // On screen: white text on black lights pixels inside its rectangle only.
+  SceneObject* canvas = MakeCanvas();
+  auto* zhText = Place(canvas, "zh", {10, 120, 180, 60})->AddComponent<Text>();
+  zhText->SetText("签到");
+  zhText->fontSize = 40;
+  zhText->color = {1, 1, 1, 1};
+  zhText->alignment = TextAnchor::MiddleCenter;
+  auto* enText = Place(canvas, "en", {10, 20, 180, 60})->AddComponent<Text>();
+  enText->SetText("Sign in");
+  enText->fontSize = 40;
+  enText->color = {1, 1, 1, 1};
+  enText->alignment = TextAnchor::MiddleLeft;
+  engine->Frame();
+  auto litColumns = [&](int y0, int y1) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 200; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (At(x, y).r > 128) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return std::pair{first, last};
+  };
+  auto [zf, zl] = litColumns(120, 180);
+  EXPECT_GT(zl - zf, 60);
+  EXPECT_NEAR((zf + zl) / 2.0, 100, 6);  // centred
+  auto [ef, el] = litColumns(20, 80);
+  EXPECT_GT(el - ef, 80);
+  EXPECT_LT(ef, 16);  // left aligned
+
+  // Unchanged text is not laid out again; a change is.
+  int layouts = zhText->LayoutCount();
+  engine->Frame();
+  platform->DrawFrame();
+  zhText->SetText("签到");
+  platform->DrawFrame();
+  EXPECT_EQ(zhText->LayoutCount(), layouts);
+  zhText->SetText("领取");
+  platform->DrawFrame();
+  EXPECT_EQ(zhText->LayoutCount(), layouts + 1);
+}
+
+TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
+  SceneObject* canvas = MakeCanvas();
+  MakeImage(canvas, "bl", {0, 0, 20, 20}, {1, 0, 0, 1});
+  MakeImage(canvas, "tr", {180, 180, 20, 20}, {0, 0, 1, 1});
+  engine->Frame();
+  fs::path dir = fs::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "shot.png";
+  ASSERT_TRUE(platform->SaveScreenshot(file));
+  auto shot = LoadImageFile(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 200);
+  EXPECT_TRUE(Near(shot->GetPixel32(5, 5), kRed));
+  EXPECT_TRUE(Near(shot->GetPixel32(195, 195), kBlue));
+
+  bool done = false, ok = false;
+  platform->SaveScreenshotAsync(dir / "async.png", [&](bool r) { done = true; ok = r; });
+  platform->FinishScreenshots();
+  EXPECT_TRUE(done && ok);
+  EXPECT_TRUE(fs::exists(dir / "async.png"));
+  {
+    LogCapture log;
+    EXPECT_FALSE(platform->SaveScreenshot(dir / "missing" / "x.png"));
+    EXPECT_TRUE(log.Contains("missing"));
+  }
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().extension(), ".png");  // no temp files left
+  fs::remove_all(dir);
+}
+
+TEST_F(RenderTest, HeadlessScreenResizeRefitsCanvases) {
+  SceneObject* canvas = MakeCanvas();
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {100, 100};
+  // Stretched over the whole canvas.
+  auto* img = SceneObject::Create("full", canvas)->AddComponent<Image>();
+  LayoutRect& l = img->GetTransform().Layout();
+  l.anchorMin = {0, 0};
+  l.anchorMax = {1, 1};
+  l.sizeDelta = {0, 0};
+  img->sprite = Sprite::Create(Solid(2, 2, kGreen));
+  engine->Frame();
+  EXPECT_TRUE(Near(At(199, 199), kGreen));
+  platform->SetScreenSize(120, 300);
+  EXPECT_EQ(Device::ScreenSize(), Vector2(120, 300));
+  engine->Frame();
+  EXPECT_TRUE(Near(At(119, 299), kGreen));  // the texture came back on the new target
+  EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 1.2f, 1e-5f);
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("resources_test_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Art");
+    std::ofstream(root / "Art" / "dot.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+        << R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/></svg>)";
+    unsigned char px[2 * 1 * 4] = {0, 0, 255, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(WritePngFile(root / "Art" / "pair.png", px, 2, 1));
+    std::ofstream(root / "secret.txt") << "outside";
+    fs::create_directories(root / "assets");
+    fs::create_symlink(root / "secret.txt", root / "assets" / "link.txt");
+    previous = Resources::Root();
+    Resources::SetRoot(root / "assets");
+  }
+  void TearDown() override {
+    Resources::SetRoot(previous);
+    fs::remove_all(root);
+  }
+  fs::path root, previous;
+};
+
+TEST_F(ResourcesTest, LoadsPicturesByPathWithoutExtension) {
+  Resources::SetRoot(root);
+  auto png = Resources::LoadSprite("Art/pair");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Size(), Vector2(2, 1));
+  EXPECT_EQ(png->texture->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(Resources::LoadSprite("Art/pair"), png);  // cached
+  EXPECT_EQ(Resources::LoadTexture("Art/pair"), png->texture);
+
+  auto natural = Resources::LoadSprite("Art/dot");
+  ASSERT_TRUE(natural);
+  EXPECT_EQ(natural->Size(), Vector2(20, 10));
+  auto big = Resources::LoadSprite("Art/dot", 80, 0);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->Size(), Vector2(80, 40));
+  EXPECT_EQ(big->texture->GetPixel32(10, 20).r, 255);  // left half red
+  EXPECT_EQ(big->texture->GetPixel32(70, 20).a, 0);    // right half clear
+
+  LogCapture log;
+  EXPECT_FALSE(Resources::LoadSprite("Art/none"));
+  EXPECT_TRUE(log.Contains("Art/none"));
+}
+
+TEST_F(ResourcesTest, FindStaysInsideTheAssetsFolder) {
+  EXPECT_TRUE(Resources::Find("link", {".txt"}).empty());  // a link pointing outside
+  for (const char* bad : {"../secret", "/etc/passwd", "Art/../../secret", "", "a\\b"})
+    EXPECT_TRUE(Resources::Find(bad, {".txt", ""}).empty()) << bad;
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::Find("secret", {".json", ".txt"}), root / "secret.txt");
+  EXPECT_EQ(Resources::Find("Art/pair.png", {".png"}), root / "Art" / "pair.png");
+  EXPECT_EQ(Resources::LoadText("secret").value_or(""), "outside");
+}
+
+TEST(DeviceTest, LanguageUrlsAndEvents) {
+  Device::SetLanguageOverride("ZH");
+  EXPECT_EQ(Device::SystemLanguage(), "zh");
+  Device::SetLanguageOverride("");
+  EXPECT_FALSE(Device::SystemLanguage().empty());
+
+  std::vector<std::string> opened;
+  Device::SetUrlOpener([&](std::string_view u) { opened.emplace_back(u); return true; });
+  EXPECT_TRUE(Device::OpenURL("https://example.com/a?b=c&d"));
+  EXPECT_TRUE(Device::OpenURL("mailto:someone@example.com"));
+  {
+    LogCapture log;
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "https://x y", "ftp://x", "https://",
+                            "-h", "http://a\nb"})
+      EXPECT_FALSE(Device::OpenURL(bad)) << bad;
+  }
+  EXPECT_EQ(opened.size(), 2u);
+  Device::SetUrlOpener({});
+
+  fs::path dir = fs::temp_directory_path() / ("device_test_" + std::to_string(::getpid()));
+  DataFolder::SetOverride(dir);
+  Device::LogEvent("share", "line1\n\"quoted\"");
+  Device::LogEvent("open", "");
+  std::ifstream in(DataFolder::Path() / "events.log");
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_NE(first.find(R"("name":"share")"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"(line1\n\"quoted\")"), std::string::npos) << first;
+  EXPECT_NE(second.find(R"("name":"open")"), std::string::npos);
+  DataFolder::SetOverride({});
+  fs::remove_all(dir);
+  EXPECT_EQ(Device::ScreenSize(), Vector2(1080, 1920));  // no platform
+}
+
+}  // namespace

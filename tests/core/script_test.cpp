@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/assets/Resources.h"
+#include "core/data/DataFile.h"
+#include "core/data/Registry.h"
+#include "core/data/demo/DemoPanel.h"
+#include "core/platform/Input.h"
+#include "core/scene/SceneObject.h"
+#include "core/script/Hooks.h"
+#include "core/script/Script.h"
+#include "core/store/DataFolder.h"
+#include "core/store/Preferences.h"
+#include "core/time/Time.h"
+#include "core/ui/EventSystem.h"
+#include "core/ui/Handlers.h"
+#include "core/ui/Text.h"
+
+using namespace core;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ScriptParse, MalformedLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  std::vector<Case> cases = {
+      {"tapp X", "s.txt:1: unknown command \"tapp\""},
+      {"# fine\n\nwait", "s.txt:3: wait takes 1 argument, got 0"},
+      {"wait soon", "s.txt:1: wait: \"soon\" is not a number of seconds"},
+      {"wait -1", "s.txt:1: wait: \"-1\" is not a number of seconds"},
+      {"waitfor Panel.x[ 3", "s.txt:1: waitfor: \"Panel.x[\" is not a target"},
+      {"tap 1Panel", "s.txt:1: tap: \"1Panel\" is not a target"},
+      {"drag 1,2 nowhere! 0.5", "s.txt:1: drag: \"nowhere!\" is neither x,y nor a target"},
+      {"release now", "s.txt:1: release takes 0 arguments, got 1"},
+      {"expect text Panel.label", "s.txt:1: expect text takes 2 arguments, got 1"},
+      {"expect colour X", "s.txt:1: expect: unknown check \"colour\""},
+      {"expect panel UI/Main", "s.txt:1: expect panel: \"UI/Main\" is not a type name"},
+      {"log \"open", "s.txt:1: a quoted text is not closed"},
+      {"log \"a\"b", "s.txt:1: a quoted text must be followed by a space"},
+      {"host say\"hi\"", "s.txt:1: a quote inside a word"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Script s;
+    std::string error;
+    EXPECT_FALSE(Script::Parse(c.text, "s.txt", s, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(ScriptParse, QuotesCommentsAndBlankLines) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("# heading\r\n\n  expect text /A/b \"two words # not a comment\"  # a comment\n"
+                            "host callMsg \"say \\\"hi\\\"\"\nexpect text X \"\"\ndrag 1.5,2 TurnPanel.items[3] 0.25",
+                            "s.txt", s, error))
+      << error;
+  ASSERT_EQ(s.lines.size(), 4u);
+  EXPECT_EQ(s.lines[0].number, 3);
+  EXPECT_EQ(s.lines[0].words, (std::vector<std::string>{"expect", "text", "/A/b", "two words # not a comment"}));
+  EXPECT_EQ(s.lines[1].words, (std::vector<std::string>{"host", "callMsg", "say \"hi\""}));
+  EXPECT_EQ(s.lines[2].words.back(), "");
+  EXPECT_EQ(s.lines[3].number, 6);
+}
+
+// A list of references, for Type.field[index] targets.
+class ScriptProbe : public Component {
+ public:
+  std::vector<Ref<SceneObject>> items;
+  Ref<Text> label;
+  int count = 0;
+};
+MAKEOVER_COMPONENT(ScriptProbe, t) {
+  t.Field("items", &ScriptProbe::items);
+  t.Field("label", &ScriptProbe::label);
+  t.Field("count", &ScriptProbe::count);
+}
+
+// Counts clicks and drags that reach it through the event system.
+class PointerProbe : public Component, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler,
+                     public IEndDragHandler {
+ public:
+  int clicks = 0, drags = 0, dragEnds = 0;
+  Vector2 last;
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+  void OnBeginDrag(PointerEventData&) override {}
+  void OnDrag(PointerEventData& e) override {
+    ++drags;
+    last = e.position;
+  }
+  void OnEndDrag(PointerEventData&) override { ++dragEnds; }
+};
+
+class ScriptRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("makeover_script_test_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    DataFolder::SetOverride(data);
+    Preferences::Open(data / "prefs.json");
+    Resources::SetRoot(MAKEOVER_ASSETS_DIR);
+    Templates::ClearCache();
+    Input::Reset();
+    HostHooks::Reset();
+    engine.AddSystem<EventSystem>();
+    ASSERT_TRUE(SceneFiles::LoadSceneList());
+    SceneFiles::InstallProvider();
+    Scenes::LoadScene("Demo");
+    engine.Frame();
+  }
+  void TearDown() override {
+    HostHooks::Reset();
+    Preferences::Open(data / "other.json");
+    DataFolder::SetOverride({});
+    fs::remove_all(data);
+  }
+  // Runs `text` headless; the failure message, or "" when it passed.
+  std::string Run(const std::string& text, ScriptEnvironment env = {}) {
+    Script s;
+    std::string error;
+    if (!Script::Parse(text, "t.txt", s, error)) return "parse: " + error;
+    if (!env.print) env.print = [this](std::string_view line) { printed.emplace_back(line); };
+    ScriptRunner runner(std::move(s), env);
+    auto status = runner.Run(engine, 100000);
+    return status == ScriptRunner::Status::Failed ? runner.Message() : "";
+  }
+
+  Engine engine;
+  fs::path data;
+  std::vector<std::string> printed;
+};
+
+TEST_F(ScriptRunTest, TapsDragsAndPressesGoThroughInput) {
+  EXPECT_EQ(Run("tap DemoPanel.button\nexpect text DemoPanel.label \"Tapped 1\"\n"
+                "press /Canvas/DemoPanel/Button\nrelease\nexpect text DemoPanel.label \"Tapped 2\"\n"),
+            "");
+  // A drag from the button does not click it, and moves over several frames.
+  SceneObject* panel = Scenes::Active().Find("Canvas/DemoPanel");
+  auto* probe = panel->AddComponent<PointerProbe>();
+  uint64_t before = Time::FrameCount();
+  EXPECT_EQ(Run("drag DemoPanel 540,1500 0.5\n"), "");
+  EXPECT_GE(Time::FrameCount() - before, 30u);
+  EXPECT_GT(probe->drags, 10);
+  EXPECT_EQ(probe->dragEnds, 1);
+  EXPECT_EQ(probe->last, Vector2(540, 1500));
+  EXPECT_EQ(panel->GetComponent<DemoPanel>()->taps, 2);
+}
+
+TEST_F(ScriptRunTest, TargetsResolveOrSayWhy) {
+  SceneObject* canvas = Scenes::Active().Find("Canvas");
+  SceneObject* a = SceneObject::Create("A", canvas);
+  SceneObject* b = SceneObject::Create("B", canvas, false);
+  auto* probe = canvas->AddComponent<ScriptProbe>();
+  probe->items = {Ref<SceneObject>(a), Ref<SceneObject>(nullptr), Ref<SceneObject>(b)};
+  std::string why;
+  EXPECT_EQ(ScriptTargets::Find("/Canvas/A", why), a);
+  EXPECT_EQ(ScriptTargets::Find("ScriptProbe", why), canvas);
+  EXPECT_EQ(ScriptTargets::Find("ScriptProbe.items", why), a);
+  EXPECT_EQ(ScriptTargets::Find("ScriptProbe.items[2]", why), b);
+  EXPECT_EQ(ScriptTargets::Find("DemoPanel.label", why), Scenes::Active().Find("Canvas/DemoPanel/Label"));
+  struct Miss {
+    const char* target;
+    const char* why;
+  };
+  for (Miss m : std::vector<Miss>{{"/Canvas/Nope", "no object at /Canvas/Nope"},
+                                  {"MainPanel", "no live MainPanel"},
+                                  {"ScriptProbe.items[1]", "ScriptProbe.items[1] refers to nothing"},
+                                  {"ScriptProbe.items[3]", "ScriptProbe.items has 3 item(s), no [3]"},
+                                  {"ScriptProbe.count", "ScriptProbe.count does not refer to objects"},
+                                  {"ScriptProbe.nothing", "ScriptProbe has no registered field nothing"}}) {
+    SCOPED_TRACE(m.target);
+    EXPECT_EQ(ScriptTargets::Find(m.target, why), nullptr);
+    EXPECT_EQ(why, m.why);
+  }
+  // Failures print the line, what was expected and what was found.
+  EXPECT_EQ(Run("wait 0.1\nexpect active ScriptProbe.items[2]"),
+            "t.txt:2: expected ScriptProbe.items[2] active, found /Canvas/B inactive");
+  EXPECT_EQ(Run("expect inactive /Canvas/A"), "t.txt:1: expected /Canvas/A inactive, found /Canvas/A active");
+  EXPECT_EQ(Run("tap /Canvas/B"), "t.txt:1: tap /Canvas/B: expected an active target, found /Canvas/B inactive");
+  EXPECT_EQ(Run("expect text ScriptProbe \"x\""), "t.txt:1: expected text \"x\" on ScriptProbe, found no Text on /Canvas");
+  EXPECT_EQ(Run("expect scene Menu"), "t.txt:1: expected scene \"Menu\", found \"Demo\"");
+  EXPECT_EQ(Run("expect panel MainPanel"), "t.txt:1: expected a live MainPanel, found none");
+  EXPECT_EQ(Run("expect nopanel DemoPanel"), "t.txt:1: expected no live DemoPanel, found one at /Canvas/DemoPanel");
+  EXPECT_EQ(Run("release"), "t.txt:1: expected a pointer held by press, found none");
+}
+
+TEST_F(ScriptRunTest, WaitsUseTheRightClock) {
+  double game = Time::GameTime(), real = Time::RealTime();
+  EXPECT_EQ(Run("wait 1"), "");
+  EXPECT_NEAR(Time::GameTime() - game, 1.0, 1.5 / 60);
+  // Frozen game time: waitreal still runs, wait gives up instead of hanging.
+  Time::SetTimeScale(0);
+  real = Time::RealTime();
+  EXPECT_EQ(Run("waitreal 0.5"), "");
+  EXPECT_NEAR(Time::RealTime() - real, 0.5, 1.5 / 60);
+  std::string frozen = Run("wait 1");
+  EXPECT_EQ(frozen.rfind("t.txt:1: expected game time to pass, found it frozen", 0), 0u) << frozen;
+  Time::SetTimeScale(1);
+  // waitfor: an object that turns up later, and one that never does.
+  SceneObject* canvas = Scenes::Active().Find("Canvas");
+  auto* panel = canvas->Find("DemoPanel")->GetComponent<DemoPanel>();
+  panel->Invoke(0.5, [canvas] { SceneObject::Create("Late", canvas); });
+  EXPECT_EQ(Run("waitfor /Canvas/Late 2\nexpect active /Canvas/Late"), "");
+  EXPECT_EQ(Run("waitfor /Canvas/Never 0.25"),
+            "t.txt:1: expected /Canvas/Never to exist and be active within 0.25 s, found no object at /Canvas/Never");
+  double shift = Time::ClockShift();
+  EXPECT_EQ(Run("clock 86400"), "");
+  EXPECT_DOUBLE_EQ(Time::ClockShift() - shift, 86400);
+}
+
+TEST_F(ScriptRunTest, PreferencesCompareByStoredType) {
+  Preferences::SetInt("coins", 120);
+  Preferences::SetFloat("volume", 0.5f);
+  Preferences::SetString("lang", "zh");
+  Preferences::SetString("digits", "007");
+  EXPECT_EQ(Run("expect pref coins 120\nexpect pref volume 0.5\nexpect pref lang zh\nexpect pref digits 007"), "");
+  EXPECT_EQ(Run("expect pref coins 12"), "t.txt:1: expected pref \"coins\" = 12, found 120 (a whole number)");
+  EXPECT_EQ(Run("expect pref coins 120.0"), "t.txt:1: expected pref \"coins\" = 120.0, found 120 (a whole number)");
+  EXPECT_EQ(Run("expect pref volume 0.25"), "t.txt:1: expected pref \"volume\" = 0.25, found 0.5 (a number)");
+  EXPECT_EQ(Run("expect pref digits 7"), "t.txt:1: expected pref \"digits\" = 7, found \"007\" (a text)");
+  EXPECT_EQ(Run("expect pref gone 1"), "t.txt:1: expected pref \"gone\" = 1, found no such key");
+}
+
+TEST_F(ScriptRunTest, FilesScreenshotsAndLog) {
+  std::vector<fs::path> shots;
+  ScriptEnvironment env;
+  env.screenshot = [&](const fs::path& p) {
+    shots.push_back(p);
+    std::ofstream(p) << "png";
+    return true;
+  };
+  EXPECT_EQ(Run("screenshot pics/a.png\nexpect file pics/a.png\nlog \"two words\" more", env), "");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0], data / "pics/a.png");
+  EXPECT_EQ(printed, (std::vector<std::string>{"two words more"}));
+  EXPECT_EQ(Run("expect file ../prefs.json"),
+            "t.txt:1: expected a file name inside the data folder, found \"../prefs.json\"");
+  EXPECT_EQ(Run("expect file b.png").rfind("t.txt:1: expected file \"b.png\" in ", 0), 0u);
+  EXPECT_EQ(Run("screenshot x.png"), "t.txt:1: expected a screen to save, found none (no platform)");
+  // quit ends the script there, as a success.
+  EXPECT_EQ(Run("quit\nexpect scene Nowhere"), "");
+}
+
+TEST_F(ScriptRunTest, HostMessagesAndCommandsThroughTheHooks) {
+  EXPECT_EQ(Run("host callMsg hi"), "t.txt:1: expected a host layer to take the message, found none installed");
+  std::vector<HostCommandRecord> sent;  // what the "host" received
+  std::vector<std::pair<std::string, std::string>> delivered;
+  HostHooks::SetMessageHandler([&](std::string name, std::string text) {
+    // As the host layer would: delivered between frames.
+    Engine::Get().Post([&delivered, name, text] { delivered.emplace_back(name, text); });
+  });
+  HostHooks::SetCommandLog([&] { return sent; });
+  sent.push_back({"onReady", ""});  // before the script: not "since the last check"
+  EXPECT_EQ(Run("host callMsg \"a b\"\nhost onAbPath"), "");
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{{"callMsg", "a b"}, {"onAbPath", ""}}));
+
+  EXPECT_EQ(Run("expect hostcmd onReady"), "t.txt:1: expected host command onReady since the last check, found none");
+  // Commands that arrive while the script plays.
+  auto* panel = Scenes::Active().Find("Canvas/DemoPanel")->GetComponent<DemoPanel>();
+  panel->Invoke(0.05, [&] {
+    sent.push_back({"onReqOperate", "1"});
+    sent.push_back({"ADShowVideo", "unLock"});
+  });
+  panel->Invoke(0.15, [&] { sent.push_back({"onReqOperate", "2"}); });
+  // Each check looks only at what came since the previous one.
+  EXPECT_EQ(Run("wait 0.1\nexpect hostcmd onReqOperate 1\nwait 0.1\nexpect hostcmd ADShowVideo unLock"),
+            "t.txt:4: expected host command ADShowVideo \"unLock\" since the last check, found onReqOperate \"2\"");
+}
+
+}  // namespace

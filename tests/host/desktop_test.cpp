@@ -1,0 +1,249 @@
+// The desktop host: what it shows, what it answers and what it leaves to a
+// script.
+#include <filesystem>
+#include <fstream>
+
+#include "HostFixture.h"
+#include "core/script/Hooks.h"
+#include "core/time/Time.h"
+#include "core/ui/Button.h"
+#include "core/ui/Text.h"
+#include "host/AdMediation.h"
+#include "host/ClientIdeSystem.h"
+#include "host/DesktopOverlay.h"
+
+using host::ClientIdeSystem;
+using host::DesktopHost;
+using Screen = host::DesktopHost::Screen;
+
+namespace {
+
+class DesktopTest : public HostFixture {
+ protected:
+  std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
+    auto dir = std::filesystem::path(MAKEOVER_BINARY_DIR) / "test_host_files";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  host::DesktopOverlay* Overlay() { return core::SceneObject::FindObjectOfType<host::DesktopOverlay>(); }
+  std::vector<std::string> heard;
+  void AskVideo(const char* tag) {
+    ClientIdeSystem::Control("ADShowVideo", tag, [this](bool ok) { heard.push_back(ok ? "yes" : "no"); });
+  }
+};
+
+TEST_F(DesktopTest, RewardedVideoIsWatchedToTheEndOrClosed) {
+  struct Case {
+    const char* what;
+    double closeAfter;  // real seconds; < 0: never closed
+    std::vector<std::string> heard;
+  };
+  std::vector<Case> cases = {{"watched to the end", -1, {"yes"}}, {"closed early", 2, {"no"}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesktopHost* d = UseDesktop([](auto& o) { o.videoSeconds = 3; });
+    MakeReceiver();
+    heard.clear();
+    core::Time::SetTimeScale(0);  // a lucky-bag panel froze the game: the video still plays
+    AskVideo("Random props");
+    engine.Frame();
+    ASSERT_NE(Overlay(), nullptr);
+    ASSERT_TRUE(Overlay()->modal);
+    EXPECT_TRUE(Overlay()->modal->ActiveSelf());
+    EXPECT_EQ(Overlay()->title->text, "Rewarded video 3");
+    if (c.closeAfter >= 0) {
+      engine.RunFor(c.closeAfter, true);
+      EXPECT_TRUE(heard.empty());
+      Overlay()->closeVideo->Press();
+    }
+    engine.RunFor(4, true);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(d->GetState().screen, Screen::None);
+    EXPECT_FALSE(Overlay()->modal->ActiveSelf());
+    core::Time::SetTimeScale(1);
+    core::SceneObject::Destroy(host::ClientIdeMessage::Instance.Get() ? &host::ClientIdeMessage::Instance->Object() : nullptr);
+    engine.Frame();
+  }
+}
+
+TEST_F(DesktopTest, SecondVideoRestartsTheCountdownAndOnlyItIsAnswered) {
+  UseDesktop([](auto& o) { o.videoSeconds = 3; });
+  MakeReceiver();
+  int first = 0;
+  ClientIdeSystem::Control("ADShowVideo", "unLock", [&](bool) { ++first; });
+  engine.RunFor(2, true);
+  AskVideo("unLock");
+  engine.RunFor(2, true);
+  EXPECT_TRUE(heard.empty());
+  engine.RunFor(1.5, true);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(heard, std::vector<std::string>{"yes"});
+}
+
+TEST_F(DesktopTest, AnswersChannelFromItsFileAndPrivacyText) {
+  auto file = WriteFile("channel.json", R"({"channelName":"google","mail":"help@x.org","showExit":true})");
+  UseDesktop([&](auto& o) { o.channelFile = file; });
+  auto* r = MakeReceiver();
+  std::vector<std::string> got;
+  ClientIdeSystem::Control("onChannelInfo", [&](host::ChannelObj c) { got.push_back(c.mail); });
+  engine.Frame();
+  EXPECT_EQ(got, std::vector<std::string>{"help@x.org"});
+  EXPECT_EQ(r->initChannel, host::Channel::google);
+
+  UseDesktop([&](auto& o) { o.channelFile = file.parent_path() / "missing.json"; });
+  ClientIdeSystem::Control("onChannelInfo", [&](host::ChannelObj c) { got.push_back("again " + c.mail); });
+  engine.Frame();  // no file: answered with what the receiver holds
+  EXPECT_EQ(got.back(), "again help@x.org");
+
+  UseDesktop();  // the default file in the assets
+  ClientIdeSystem::Control("onChannelInfo", [&](host::ChannelObj c) { got.push_back(c.mail); });
+  std::string privacy;
+  ClientIdeSystem::Control("YinSiZhengCeVal", [&](std::string t) { privacy = t; });
+  engine.Frame();
+  EXPECT_EQ(got.back(), "support@example.com");
+  EXPECT_NE(privacy.find("Privacy"), std::string::npos);
+}
+
+TEST_F(DesktopTest, ExitAndLogoutEndTheProgramOnlyAfterConfirmation) {
+  int quits = 0;
+  DesktopHost* d = UseDesktop([&](auto& o) { o.quit = [&] { ++quits; }; });
+  struct Case {
+    std::function<void()> ask;
+    bool yes;
+    int quitsAfter;
+  };
+  std::vector<Case> cases = {
+      {[] { ClientIdeSystem::Control("ADShowQuit"); }, false, 0},
+      {[] { ClientIdeSystem::Control("ADShowQuit"); }, true, 1},
+      {[] { ClientIdeSystem::Control("onLogout"); }, true, 2},
+      {[d] { d->CallStatic("com.velm.consolivelmutils.Utills", "showExitDialog", {}); }, true, 3},
+  };
+  for (auto& c : cases) {
+    c.ask();
+    engine.Frame();
+    EXPECT_NE(d->GetState().screen, Screen::None);
+    EXPECT_EQ(quits, c.quitsAfter - (c.yes ? 1 : 0));
+    (c.yes ? Overlay()->yes : Overlay()->no)->Press();
+    EXPECT_EQ(quits, c.quitsAfter);
+    EXPECT_EQ(d->GetState().screen, Screen::None);
+  }
+  EXPECT_FALSE(d->CallStatic("com.other.Utils", "showToast", {"x"}));
+  EXPECT_FALSE(d->CallStatic("com.velm.consolivelmutils.Utills", "noSuchMethod", {}));
+}
+
+TEST_F(DesktopTest, NoticesQueueAsToastsAndStandInsShow) {
+  DesktopHost* d = UseDesktop([](auto& o) { o.toastSeconds = o.nativeSeconds = 1; });
+  ClientIdeSystem::Control("ADShowAlert", "first");
+  d->CallStatic("com.velm.consolivelmutils.Utills", "showToast", {"second"});
+  ClientIdeSystem::Control("ADShowNative", "101");
+  engine.Frame();
+  EXPECT_EQ(Overlay()->toastText->text, "first");
+  EXPECT_TRUE(Overlay()->native->ActiveSelf());
+  engine.RunFor(1, true);
+  EXPECT_EQ(Overlay()->toastText->text, "second");
+  EXPECT_FALSE(Overlay()->native->ActiveSelf());
+  engine.RunFor(1.1, true);
+  EXPECT_FALSE(Overlay()->toast->ActiveSelf());
+
+  ClientIdeSystem::Control("TestADInterstitial");
+  engine.Frame();
+  EXPECT_EQ(d->GetState().screen, Screen::Interstitial);
+  Overlay()->closeScreen->Press();
+  ClientIdeSystem::Control("YinSiZhengCe");
+  engine.Frame();
+  EXPECT_EQ(d->GetState().screen, Screen::Privacy);
+  EXPECT_NE(Overlay()->body->text.find("Privacy"), std::string::npos);
+}
+
+TEST_F(DesktopTest, ScriptedRunsLeavePlayerDecisionsToTheScript) {
+  int quits = 0;
+  DesktopHost* d = UseDesktop([&](auto& o) {
+    o.scripted = o.luckyBagOperations = true;
+    o.quit = [&] { ++quits; };
+  });
+  MakeReceiver();
+  AskVideo("unLock");
+  for (const char* c : {"TestADInterstitial", "ADShowQuit", "onLogout"}) ClientIdeSystem::Control(c);
+  ClientIdeSystem::Control("onReqOperate", 2);
+  d->CallStatic("com.velm.consolivelmutils.Utills", "showExitDialog", {});
+  engine.RunFor(10, true);
+  EXPECT_EQ(d->GetState().screen, Screen::None);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(quits, 0);
+  Host("callMsg", "ok");  // the script answers
+  EXPECT_EQ(heard, std::vector<std::string>{"yes"});
+}
+
+TEST_F(DesktopTest, LuckyBagOperationsOnlyWhenAskedFor) {
+  std::vector<std::string> made;
+  host::JOperateFunction::SetTemplateLoader([&](std::string_view path, core::SceneObject* parent) {
+    made.emplace_back(path);
+    return core::SceneObject::Create("copy", parent);
+  });
+  MakeReceiver();
+  auto* ops = core::SceneObject::Create("Ops")->AddComponent<host::JOperateFunction>();
+  ops->LBR = "rain";
+  ops->RP = "bag";
+  UseDesktop();
+  ClientIdeSystem::Control("onReqOperate", 1);
+  engine.Frame();
+  EXPECT_TRUE(made.empty());
+  UseDesktop([](auto& o) { o.luckyBagOperations = true; });
+  for (int screen : {1, 2, 3}) {
+    ClientIdeSystem::Control("onReqOperate", screen);
+    engine.Frame();
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"bag", "rain", "bag"}));
+}
+
+TEST_F(DesktopTest, ProgramHostRecordsCommandsForScriptsAndItsLog) {
+  host::ProgramHostOptions o;
+  o.hostLog = WriteFile("host.log", "");
+  o.scripted = true;
+  ASSERT_TRUE(host::SetUpProgramHost(o));
+  ClientIdeSystem::Control("ADShowNative", "101");
+  ClientIdeSystem::Control("ADShowAlert", "hi");
+  auto cmds = host::TakeRecordedCommands();
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[1].command, "ADShowAlert");
+  EXPECT_TRUE(host::TakeRecordedCommands().empty());
+  std::ifstream in(o.hostLog);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, host::CommandJsonLine(cmds[0]));
+  ASSERT_NE(host::AdMediation::Current(), nullptr);
+  EXPECT_EQ(host::AdMediation::Current()->SupportEmail(), "support@example.com");
+  host::AdMediation::Install(nullptr);
+}
+
+TEST_F(DesktopTest, ProgramStartHookConnectsScriptsToTheHost) {
+  core::ProgramOptions o;
+  o.script = "play.txt";
+  o.hostLog = WriteFile("script-host.log", "");
+  core::Program::SetOptions(o);
+  std::string error;
+  ASSERT_TRUE(core::Program::RunStartHooks(error)) << error;
+  MakeReceiver();
+  std::vector<bool> got;
+  ClientIdeSystem::Control("ADShowVideo", "unLock", [&](bool ok) { got.push_back(ok); });
+  engine.RunFor(10, true);  // a script's run: the host decides nothing
+  EXPECT_TRUE(got.empty());
+  ASSERT_TRUE(core::HostHooks::DeliverMessage("callMsg", "ok"));
+  engine.Frame();
+  EXPECT_EQ(got, std::vector<bool>{true});
+  auto cmds = core::HostHooks::Commands();
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].name, "onReady");
+  EXPECT_EQ(cmds[1].text, "unLock");
+
+  o.channel = "/no/such/channel.json";
+  core::Program::SetOptions(o);
+  EXPECT_FALSE(core::Program::RunStartHooks(error));
+  EXPECT_NE(error.find("--channel"), std::string::npos);
+  core::Program::SetOptions({});
+  core::HostHooks::Reset();
+  host::AdMediation::Install(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,578 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/data/Registry.h"
+#include "core/render/Texture2D.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/PointerEventData.h"
+#include "core/ui/RawImage.h"
+#include "core/util/Log.h"
+#include "makeover/Masking.h"
+
+using namespace core;
+using makeover::Masking;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Gen = std::function<Color32(int x, int y)>;
+
+std::shared_ptr<Texture2D> MakeTexture(int w, int h, const Gen& gen) {
+  auto t = std::make_shared<Texture2D>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel32(x, y, gen(x, y));
+  t->Apply();
+  return t;
+}
+
+// A mask whose bytes all differ from the brush colour, so stray writes show.
+Color32 Pattern(int x, int y) {
+  return {static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y), 7};
+}
+
+// ---- the operations as plainly written, to compare against --------------
+
+struct Plain {
+  Bytes px;
+  int w, h;
+  Color32 color{255, 0, 0, 255};
+  int brush = 24;
+
+  void Disk(int x, int y) {
+    int r = brush;
+    if (4 * r * r < 1) return;
+    for (int dy = -r; dy < r; ++dy)
+      for (int dx = -r; dx < r; ++dx)
+        if (dx * dx + dy * dy < r * r) {
+          int px_ = x + dx, py = y + dy;
+          if (px_ >= 0 && px_ < w && py >= 0 && py < h) {
+            uint8_t* p = &px[4 * (px_ + py * w)];
+            p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
+          }
+        }
+  }
+  void Line(Vector2 s, Vector2 e) {
+    int x0 = static_cast<int>(s.x), y0 = static_cast<int>(s.y);
+    int x1 = static_cast<int>(e.x), y1 = static_cast<int>(e.y);
+    int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0), err = dx - dy, half = brush / 2, count = 0;
+    for (;;) {
+      if (++count > half) Disk(x0, y0), count = 0;
+      bool last = x0 == x1 && y0 == y1;
+      int e2 = 2 * err;
+      if (e2 > -dy) err -= dy, x0 += sx;
+      if (e2 < dx) err += dx, y0 += sy;
+      if (last) break;
+    }
+  }
+};
+
+// Channels read as byte / 255, composed in floats, stored by SetPixel.
+std::shared_ptr<Texture2D> PlainBlend(const Texture2D& bottom, const Texture2D& top) {
+  auto out = std::make_shared<Texture2D>(top.Width(), top.Height());
+  for (int i = 0; i < top.Width() * top.Height(); ++i) {
+    Color T = top.GetPixel(i % top.Width(), i / top.Width());
+    Color B = bottom.GetPixel(i % bottom.Width(), i / bottom.Width());
+    float a = T.a + B.a * (1 - T.a);
+    Color c{0, 0, 0, 0};
+    if (a != 0)
+      c = {(T.r * T.a + B.r * B.a * (1 - T.a)) / a, (T.g * T.a + B.g * B.a * (1 - T.a)) / a,
+           (T.b * T.a + B.b * B.a * (1 - T.a)) / a, a};
+    out->SetPixel(i % top.Width(), i / top.Width(), c);
+  }
+  return out;
+}
+
+// Index of the first differing pixel, or -1.
+long FirstDiff(const Bytes& a, const Bytes& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i / 4);
+  return -1;
+}
+
+class MaskingTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    canvas = SceneObject::Create("Canvas");
+    canvas->GetTransform().SetRootRectSize({1080, 1920});
+    canvas->GetTransform().SetLocalPosition({540, 960, 0});
+    maskObj = SceneObject::Create("Mask", canvas);
+    LayoutRect& l = maskObj->GetTransform().Layout();
+    l.pivot = {0, 0};
+    l.anchoredPosition = {100, 200};
+    maskLayer = maskObj->AddComponent<RawImage>();
+    colourLayer = SceneObject::Create("Colour", canvas)->AddComponent<RawImage>();
+    masking = SceneObject::Create("Painter")->AddComponent<Masking>();
+  }
+
+  // A w x h mask drawn at native size; returns the texture it starts from.
+  std::shared_ptr<Texture2D> Start(int w, int h, const Gen& gen = Pattern) {
+    maskObj->GetTransform().SetSizeDelta({static_cast<float>(w), static_cast<float>(h)});
+    auto top = MakeTexture(w, h, gen);
+    masking->SetMasking(colourLayer, maskLayer, nullptr, top);
+    return top;
+  }
+  Plain PlainFrom(const Texture2D& t) const { return {t.RawData(), t.Width(), t.Height(), masking->paintColor, masking->brushSize}; }
+  // Screen point of a mask pixel coordinate (mask at canvas centre + (100, 200)).
+  static Vector2 Screen(Vector2 local) { return {640 + local.x, 1160 + local.y}; }
+  static PointerEventData Event(Vector2 screen, bool dragging, int press = 1) {
+    PointerEventData e;
+    e.position = screen;
+    e.pressPosition = {static_cast<float>(press), 0};
+    e.clickTime = press;
+    e.dragging = dragging;
+    return e;
+  }
+  void ExpectLevel() { EXPECT_EQ(FirstDiff(masking->Tex()->RawData(), masking->Pixels()), -1); }
+
+  Engine engine;
+  SceneObject* canvas = nullptr;
+  SceneObject* maskObj = nullptr;
+  RawImage* maskLayer = nullptr;
+  RawImage* colourLayer = nullptr;
+  Masking* masking = nullptr;
+};
+
+// ---- disks, lines, points ----------------------------------------------
+
+TEST_F(MaskingTest, DisksMatchThePlainLoopInsideAndAtTheEdges) {
+  struct Case { int r, x, y; int painted; };
+  const Case cases[] = {
+      {0, 32, 32, 0},      {1, 32, 32, 1},     {2, 32, 32, 9},    {3, 32, 32, 25},
+      {24, 32, 32, 1789},  {24, 0, 0, 471},    {24, 63, 63, -1},  {24, -23, 10, -1},
+      {24, -24, 10, 0},    {24, 70, 30, -1},   {3, 64, 64, 4},    {-2, 32, 32, 0},
+      {40, 32, 32, -1},
+  };
+  auto start = Start(64, 64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("r=" + std::to_string(c.r) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    masking->InitializeEverything();
+    masking->brushSize = c.r;
+    Plain plain = PlainFrom(*start);
+    masking->DrawCircle(c.x, c.y);
+    plain.Disk(c.x, c.y);
+    EXPECT_EQ(FirstDiff(masking->Pixels(), plain.px), -1);
+    int painted = 0;
+    for (size_t i = 0; i < plain.px.size(); i += 4) painted += plain.px[i + 3] == 255;
+    if (c.painted >= 0) {
+      EXPECT_EQ(painted, c.painted);
+    }
+  }
+}
+
+TEST_F(MaskingTest, DiskShapes) {
+  // Rows of the disk as painted around (3, 3) on a clear 7 x 7 mask.
+  struct Case { int r; std::vector<std::string> rows; };
+  const Case cases[] = {
+      {1, {".......", ".......", ".......", "...#...", ".......", ".......", "......."}},
+      {2, {".......", ".......", "..###..", "..###..", "..###..", ".......", "......."}},
+      {3, {".......", ".#####.", ".#####.", ".#####.", ".#####.", ".#####.", "......."}},
+      {4, {".#####.", "#######", "#######", "#######", "#######", "#######", ".#####."}},
+  };
+  Start(7, 7, [](int, int) { return Color32{}; });
+  for (const Case& c : cases) {
+    masking->InitializeEverything();
+    masking->brushSize = c.r;
+    masking->DrawCircle(3, 3);
+    std::vector<std::string> rows;
+    for (int y = 6; y >= 0; --y) {
+      std::string row;
+      for (int x = 0; x < 7; ++x) row += masking->Pixels()[4 * (x + y * 7) + 3] ? '#' : '.';
+      rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows) << "r=" << c.r;
+  }
+}
+
+TEST_F(MaskingTest, QuarterDiskAtTheOriginKeepsItsCentreRowAndColumn) {
+  Start(64, 64, [](int, int) { return Color32{}; });
+  masking->DrawCircle(0, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(masking->Pixels()[4 * (x + y * 64) + 3] == 255, x * x + y * y < 576) << x << "," << y;
+}
+
+TEST_F(MaskingTest, LinesPlaceDisksLikeThePlainWalk) {
+  struct Case { int brush; Vector2 from, to; };
+  const Case cases[] = {
+      {24, {10, 40}, {39, 40}},     {24, {39.9f, 40}, {10, 40}}, {24, {5, 5}, {120, 90}},
+      {7, {100, 3}, {20, 110}},     {1, {30, 30}, {60, 45}},     {24, {-50, -30}, {200, 140}},
+      {5, {64, 64}, {64, 64}},      {2, {-0.7f, 10}, {0.9f, 90}},
+  };
+  auto start = Start(128, 128);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("brush " + std::to_string(c.brush));
+    masking->InitializeEverything();
+    masking->brushSize = c.brush;
+    Plain plain = PlainFrom(*start);
+    masking->DrawLine(c.from, c.to);
+    plain.Line(c.from, c.to);
+    EXPECT_EQ(FirstDiff(masking->Pixels(), plain.px), -1);
+  }
+
+  // Brush 24 along 30 pixels: disks on the visited pixels 12 and 25.
+  masking->InitializeEverything();
+  masking->brushSize = 24;
+  masking->DrawLine({10, 40}, {39, 40});
+  Plain two = PlainFrom(*start);
+  two.Disk(22, 40);
+  two.Disk(35, 40);
+  EXPECT_EQ(FirstDiff(masking->Pixels(), two.px), -1);
+}
+
+TEST_F(MaskingTest, DrawPointWritesFourBytesOrNothing) {
+  struct Case { std::function<void(Masking&)> draw; std::vector<size_t> bytes; };
+  const Case cases[] = {
+      {[](Masking& m) { m.DrawPoint(3, 2); }, {4 * (3 + 2 * 8)}},
+      {[](Masking& m) { m.DrawPoint(4 * (7 + 8)); }, {4 * 15}},
+      {[](Masking& m) { m.DrawPoint(4 * 7 + 2); }, {4 * 7 + 2}},  // off the grid: two pixels, two rows
+      {[](Masking& m) { m.DrawPoint(8, 0); }, {}},
+      {[](Masking& m) { m.DrawPoint(0, -1); }, {}},
+      {[](Masking& m) { m.DrawPoint(-1); }, {}},
+      {[](Masking& m) { m.DrawPoint(8 * 8 * 4 - 3); }, {}},
+  };
+  auto start = Start(8, 8);
+  masking->paintColor = {1, 2, 3, 4};
+  for (const Case& c : cases) {
+    masking->InitializeEverything();
+    Bytes expected = start->RawData();
+    for (size_t at : c.bytes) std::memcpy(&expected[at], "\x01\x02\x03\x04", 4);
+    LogCapture log;
+    c.draw(*masking);
+    EXPECT_EQ(FirstDiff(masking->Pixels(), expected), -1);
+    EXPECT_EQ(log.Contains("DrawPoint"), c.bytes.empty());
+    // The next upload brings the texture level, also across a row end.
+    masking->OnDrag(Event(Screen({-500, -500}), false));
+    ExpectLevel();
+  }
+}
+
+// ---- drag steps --------------------------------------------------------
+
+TEST_F(MaskingTest, StrokesPaintDisksAndFillGapsOnlyWithinAStroke) {
+  struct Step { Vector2 at; bool dragging; int press; };
+  struct Case { const char* name; std::vector<Step> steps; std::function<void(Plain&)> expect; };
+  const Case cases[] = {
+      {"24.0 apart: two disks, no line",
+       {{{40, 40}, false, 1}, {{64, 40}, true, 1}},
+       [](Plain& p) { p.Disk(40, 40), p.Disk(64, 40); }},
+      {"24.5 apart: the line too",
+       {{{40, 40}, false, 1}, {{64.5f, 40}, true, 1}},
+       [](Plain& p) { p.Disk(40, 40), p.Disk(64, 40), p.Line({40, 40}, {64.5f, 40}); }},
+      {"the first stroke is not joined to (0, 0)",
+       {{{100, 100}, false, 1}},
+       [](Plain& p) { p.Disk(100, 100); }},
+      {"a finger down is not joined to the last stroke",
+       {{{20, 20}, false, 1}, {{30, 20}, true, 1}, {{100, 100}, false, 2}},
+       [](Plain& p) { p.Disk(20, 20), p.Disk(30, 20), p.Disk(100, 100); }},
+      {"a drag step of another press starts afresh too",
+       {{{20, 20}, false, 1}, {{100, 100}, true, 2}, {{100, 60}, true, 2}},
+       [](Plain& p) { p.Disk(20, 20), p.Disk(100, 100), p.Disk(100, 60), p.Line({100, 100}, {100, 60}); }},
+      {"a point outside paints nothing but is the previous point",
+       {{{-100, 50}, false, 1}, {{30, 50}, true, 1}},
+       [](Plain& p) { p.Disk(30, 50), p.Line({-100, 50}, {30, 50}); }},
+      {"-0.7 paints at 0",
+       {{{-0.7f, 60}, false, 1}},
+       [](Plain& p) { p.Disk(0, 60); }},
+  };
+  auto start = Start(128, 128);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    masking->InitializeEverything();
+    for (const Step& s : c.steps) masking->OnDrag(Event(Screen(s.at), s.dragging, s.press));
+    Plain plain = PlainFrom(*start);
+    c.expect(plain);
+    EXPECT_EQ(FirstDiff(masking->Pixels(), plain.px), -1);
+    ExpectLevel();
+    EXPECT_NEAR(masking->PixelUV().x, c.steps.back().at.x, 1e-3);
+    EXPECT_NEAR(masking->PixelUV().y, c.steps.back().at.y, 1e-3);
+  }
+  EXPECT_EQ(masking->PixelUVOld(), masking->PixelUV());
+}
+
+TEST_F(MaskingTest, ScreenPointsMapThroughTheMaskLayerRectangle) {
+  struct Case { const char* name; float scale, rotation; Vector2 screen; int x, y; };
+  const Case cases[] = {
+      {"inside", 1, 0, {650.5f, 1180.9f}, 10, 20},
+      {"just left of the rectangle truncates to column 0", 1, 0, {639.3f, 1165}, 0, 5},
+      {"top-right pixel", 1, 0, {703.9f, 1223.9f}, 63, 63},
+      {"right of the rectangle", 1, 0, {704, 1170}, -1, -1},
+      {"canvas scaled by 2", 2, 0, {760.5f, 1401}, 10, 20},
+      {"canvas turned a quarter", 1, 90, {540 - 220.5f, 960 + 110.5f}, 10, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas->GetTransform().SetLocalScale({c.scale, c.scale, 1});
+    canvas->GetTransform().SetLocalRotation(c.rotation);
+    Start(64, 64, [](int, int) { return Color32{}; });
+    masking->brushSize = 1;
+    masking->OnDrag(Event(c.screen, false));
+    Bytes expected(64 * 64 * 4, 0);
+    if (c.x >= 0) std::memcpy(&expected[4 * (c.x + c.y * 64)], "\xff\x00\x00\xff", 4);
+    EXPECT_EQ(FirstDiff(masking->Pixels(), expected), -1);
+  }
+
+  // A layer that cannot be inverted paints nothing and keeps the paint point.
+  canvas->GetTransform().SetLocalRotation(0);
+  canvas->GetTransform().SetLocalScale({1, 1, 1});
+  Start(64, 64, [](int, int) { return Color32{}; });
+  masking->OnDrag(Event(Screen({5, 5}), false));
+  Bytes before = masking->Pixels();
+  maskObj->GetTransform().SetLocalScale({0, 1, 1});
+  masking->OnDrag(Event(Screen({40, 40}), true));
+  EXPECT_EQ(FirstDiff(masking->Pixels(), before), -1);
+  EXPECT_EQ(masking->PixelUV(), Vector2(5, 5));
+}
+
+TEST_F(MaskingTest, ADragStepUploadsOnlyWhatChanged) {
+  Start(1024, 1024);
+  masking->OnDrag(Event(Screen({500, 500}), false));
+  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 47u * 47u * 4u);
+  masking->OnDrag(Event(Screen({540, 500}), true));  // disks at 512, 525, 538 and 540
+  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 75u * 47u * 4u);
+  ExpectLevel();
+}
+
+TEST_F(MaskingTest, NothingIsPaintedBeforeTheMaskIsSetUp) {
+  LogCapture log;
+  masking->OnDrag(Event({10, 10}, false));
+  EXPECT_TRUE(masking->Pixels().empty());
+  EXPECT_EQ(masking->PixelUV(), Vector2(0, 0));
+  EXPECT_TRUE(log.Contains("not set up"));
+}
+
+// ---- set-up ------------------------------------------------------------
+
+TEST_F(MaskingTest, SetMaskingStartsAfreshFromTheTopImage) {
+  auto first = Start(32, 16);
+  masking->paintColor = {9, 8, 7, 6};
+  masking->brushSize = 5;
+  masking->OnDrag(Event(Screen({10, 10}), false));
+  ASSERT_NE(FirstDiff(masking->Pixels(), first->RawData()), -1);
+
+  auto second = MakeTexture(20, 24, [](int x, int y) { return Color32{uint8_t(x), uint8_t(y), 1, 200}; });
+  masking->SetMasking(colourLayer, maskLayer, first, second);
+  EXPECT_EQ(masking->MaskTexture, second);
+  EXPECT_EQ(masking->TexWidth(), 20);
+  EXPECT_EQ(masking->TexHeight(), 24);
+  EXPECT_EQ(FirstDiff(masking->Pixels(), second->RawData()), -1);
+  ExpectLevel();
+  EXPECT_EQ(maskLayer->texture, masking->Tex());
+  EXPECT_NE(masking->Tex(), second);  // the top image itself is never painted on
+  EXPECT_EQ(masking->brushSize, 5);
+  EXPECT_EQ(masking->paintColor, (Color32{9, 8, 7, 6}));
+  EXPECT_EQ(masking->PixelUV(), Vector2(10, 10));  // not reset by a new mask
+  masking->filterMode = FilterMode::Point;
+  masking->InitializeEverything();
+  EXPECT_EQ(masking->Tex()->filterMode, FilterMode::Point);
+
+  // Without a texture or a layer nothing changes.
+  auto tex = masking->Tex();
+  LogCapture log;
+  masking->SetMasking(colourLayer, nullptr, nullptr, first);
+  masking->SetMasking(colourLayer, maskLayer, nullptr, nullptr);
+  masking->MaskTexture = nullptr;
+  EXPECT_FALSE(masking->InitializeEverything());
+  EXPECT_EQ(masking->Tex(), tex);
+  EXPECT_EQ(maskLayer->texture, tex);
+  EXPECT_TRUE(log.Contains("SetMasking"));
+}
+
+TEST_F(MaskingTest, ReadingBytesBackAsFloatsTimes255IsACopy) {
+  // Why initialisation and merging copy bytes instead of converting them.
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(static_cast<int>(static_cast<float>(b) / 255.0f * 255.0f), b);
+}
+
+TEST_F(MaskingTest, InstanceAndRegistration) {
+  EXPECT_EQ(Masking::instance.Get(), masking);
+  auto* second = SceneObject::Create("Other")->AddComponent<Masking>();
+  EXPECT_EQ(Masking::instance.Get(), masking);
+  SceneObject::Destroy(&masking->Object());
+  engine.Frame();
+  auto* third = SceneObject::Create("Third")->AddComponent<Masking>();
+  EXPECT_EQ(Masking::instance.Get(), third);
+  (void)second;
+
+  const TypeInfo* info = TypeRegistry::Find("Masking");
+  ASSERT_NE(info, nullptr);
+  for (const char* f : {"bgImage", "rawImage", "MaskTexture", "paintColor", "brushSize", "filterMode"})
+    EXPECT_NE(info->FindField(f), nullptr) << f;
+  EXPECT_EQ(third->brushSize, 24);
+  EXPECT_EQ(third->paintColor, (Color32{255, 0, 0, 255}));
+}
+
+// ---- composition -------------------------------------------------------
+
+TEST(AlphaBlendTest, Pairs) {
+  struct Case { const char* name; Color32 top, bottom, expected; };
+  const Case cases[] = {
+      {"both transparent", {10, 20, 30, 0}, {40, 50, 60, 0}, {0, 0, 0, 0}},
+      {"transparent over opaque", {10, 20, 30, 0}, {40, 50, 60, 255}, {40, 50, 60, 255}},
+      {"transparent over half", {10, 20, 30, 0}, {40, 50, 60, 128}, {40, 50, 60, 128}},
+      {"opaque over opaque", {10, 20, 30, 255}, {40, 50, 60, 255}, {10, 20, 30, 255}},
+      {"opaque over transparent", {10, 20, 30, 255}, {40, 50, 60, 0}, {10, 20, 30, 255}},
+      {"half over transparent", {255, 0, 0, 128}, {0, 0, 255, 0}, {255, 0, 0, 128}},
+      {"half over opaque", {255, 0, 0, 128}, {0, 0, 255, 255}, {128, 0, 127, 255}},
+      {"half over half", {255, 0, 0, 128}, {0, 0, 255, 128}, {170, 0, 85, 192}},
+  };
+  for (const Case& c : cases) {
+    auto top = MakeTexture(1, 1, [&](int, int) { return c.top; });
+    auto bottom = MakeTexture(1, 1, [&](int, int) { return c.bottom; });
+    auto out = Masking::AlphaBlend(bottom, top);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPixel32(0, 0), c.expected) << c.name;
+    EXPECT_EQ(PlainBlend(*bottom, *top)->GetPixel32(0, 0), c.expected) << c.name;
+  }
+}
+
+TEST(AlphaBlendTest, SizeComesFromTheTopAndTooSmallABottomFails) {
+  auto top = MakeTexture(4, 3, Pattern);
+  auto out = Masking::AlphaBlend(MakeTexture(2, 8, Pattern), top);  // more pixels, other shape: by index
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->Width(), 4);
+  EXPECT_EQ(out->Height(), 3);
+  LogCapture log;
+  EXPECT_EQ(Masking::AlphaBlend(MakeTexture(3, 3, Pattern), top), nullptr);
+  EXPECT_EQ(Masking::AlphaBlend(nullptr, top), nullptr);
+  EXPECT_TRUE(log.Contains("AlphaBlend"));
+}
+
+// 256 x 256 pixels: every (top alpha, bottom alpha) pair, or every pair of
+// colour values of channel 0 for one alpha pair.
+// Also blended as one pixel per row, which takes the pixel-by-pixel path
+// instead of runs of four.
+void ExpectSameAsPlain(const Gen& top, const Gen& bottom, const std::string& what) {
+  auto t = MakeTexture(256, 256, top), b = MakeTexture(256, 256, bottom);
+  const Bytes plain = PlainBlend(*b, *t)->RawData();
+  auto column = [](const Texture2D& from) {
+    auto c = std::make_shared<Texture2D>(1, 65536);
+    c->LoadRawTextureData(from.RawData().data(), from.RawData().size());
+    return c;
+  };
+  for (bool runs : {true, false}) {
+    long diff = FirstDiff(runs ? Masking::AlphaBlend(b, t)->RawData()
+                               : Masking::AlphaBlend(column(*b), column(*t))->RawData(),
+                          plain);
+    ASSERT_EQ(diff, -1) << what << (runs ? " in runs" : " pixel by pixel") << ": top "
+                        << int(t->RawData()[4 * diff]) << "," << int(t->RawData()[4 * diff + 3]) << " bottom "
+                        << int(b->RawData()[4 * diff]) << "," << int(b->RawData()[4 * diff + 3]);
+  }
+}
+
+TEST(AlphaBlendTest, EveryAlphaPairGivesTheFloatFormulasBytes) {
+  for (int p = 0; p < 256; p += 3) {
+    auto u = [p](int v) { return static_cast<uint8_t>(v); };
+    ExpectSameAsPlain([&](int x, int) { return Color32{u(p), u(255 - p), u(p * 37 + x), u(x)}; },
+                      [&](int x, int y) { return Color32{u(p * 101 + y), u(p ^ x), u(p + y * 3), u(y)}; },
+                      "pass " + std::to_string(p));
+  }
+}
+
+TEST(AlphaBlendTest, IntegerAndCopyCasesGiveTheFloatFormulasBytesForEveryInput) {
+  auto u = [](int v) { return static_cast<uint8_t>(v); };
+  for (int a = 0; a < 256; ++a) {
+    // An opaque bottom (the integer blend) and a transparent one (a copy),
+    // every top and bottom value of channel 0 at this top alpha.
+    for (int ba : {0, 255})
+      ExpectSameAsPlain([&](int x, int y) { return Color32{u(x), u(y), u(x ^ y), u(a)}; },
+                        [&](int x, int y) { return Color32{u(y), u(x), u(255 - x), u(ba)}; },
+                        "top alpha " + std::to_string(a) + " bottom alpha " + std::to_string(ba));
+  }
+  // A transparent or opaque top over every bottom value and alpha.
+  for (int ta : {0, 255})
+    ExpectSameAsPlain([&](int x, int) { return Color32{u(x), u(x), u(x), u(ta)}; },
+                      [&](int x, int y) { return Color32{u(x), u(255 - x), u(x * 7), u(y)}; },
+                      "top alpha " + std::to_string(ta));
+}
+
+// Every one of the 2^32 inputs of one channel; minutes of work, so run on
+// demand: --gtest_also_run_disabled_tests --gtest_filter=*Exhaustive*
+TEST(AlphaBlendTest, DISABLED_ExhaustiveAgainstTheFloatFormula) {
+  unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<long> bad(threads, 0);
+  std::vector<std::thread> pool;
+  for (unsigned k = 0; k < threads; ++k)
+    pool.emplace_back([&, k] {
+      auto t = std::make_shared<Texture2D>(256, 256), b = std::make_shared<Texture2D>(256, 256);
+      for (unsigned pair = k; pair < 65536; pair += threads) {
+        uint8_t ta = pair & 255, ba = pair >> 8;
+        for (int y = 0; y < 256; ++y)
+          for (int x = 0; x < 256; ++x) {
+            t->SetPixel32(x, y, {uint8_t(x), uint8_t(y), uint8_t(x), ta});
+            b->SetPixel32(x, y, {uint8_t(y), uint8_t(x), uint8_t(255 - y), ba});
+          }
+        bad[k] += FirstDiff(Masking::AlphaBlend(b, t)->RawData(), PlainBlend(*b, *t)->RawData()) != -1;
+      }
+    });
+  for (auto& th : pool) th.join();
+  long total = 0;
+  for (long v : bad) total += v;
+  EXPECT_EQ(total, 0);
+}
+
+TEST_F(MaskingTest, MergeCompositesTheMaskOverTheColourLayer) {
+  // Mask: clear but for a painted block; colour layer: a soft patch.
+  auto clear = [](int, int) { return Color32{}; };
+  Start(64, 48, clear);
+  colourLayer->texture = MakeTexture(64, 48, [](int x, int y) {
+    bool in = x >= 30 && x < 50 && y >= 10 && y < 20;
+    return in ? Color32{0, 200, 100, static_cast<uint8_t>(x * 5)} : Color32{};
+  });
+  masking->brushSize = 3;
+  masking->OnDrag(Event(Screen({10, 10}), false));
+  masking->DrawPoint(60, 40);  // not uploaded: merging drops it, as refilling from tex does
+  auto top = std::make_shared<Texture2D>(64, 48);
+  top->LoadRawTextureData(masking->Tex()->RawData().data(), 64 * 48 * 4);
+  Vector2 uv = masking->PixelUV();
+  auto maskTexture = masking->MaskTexture;
+
+  ASSERT_TRUE(masking->Merge());
+  EXPECT_EQ(FirstDiff(masking->Pixels(), PlainBlend(*colourLayer->texture, *top)->RawData()), -1);
+  ExpectLevel();
+  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 20u * 10u * 4u);  // only the patch changed
+  EXPECT_EQ(masking->PixelUV(), uv);
+  EXPECT_EQ(masking->MaskTexture, maskTexture);
+  EXPECT_EQ(masking->brushSize, 3);
+}
+
+TEST_F(MaskingTest, MergeFailureChangesNothing) {
+  struct Case { const char* name; std::function<void(MaskingTest&)> arrange; };
+  const Case cases[] = {
+      {"no colour layer", [](MaskingTest& t) { t.masking->bgImage.Reset(); }},
+      {"colour layer without a texture", [](MaskingTest& t) { t.colourLayer->texture = nullptr; }},
+      {"colour texture too small",
+       [](MaskingTest& t) { t.colourLayer->texture = MakeTexture(16, 7, Pattern); }},
+      {"no mask yet",
+       [](MaskingTest& t) {
+         t.masking = SceneObject::Create("Fresh")->AddComponent<Masking>();
+         t.masking->bgImage.Reset(t.colourLayer);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(16, 8);
+    colourLayer->texture = MakeTexture(16, 8, [](int, int) { return Color32{1, 2, 3, 255}; });
+    masking->OnDrag(Event(Screen({4, 4}), false));
+    c.arrange(*this);
+    Bytes before = masking->Pixels();
+    uint64_t version = masking->Tex() ? masking->Tex()->Version() : 0;
+    LogCapture log;
+    EXPECT_FALSE(masking->Merge());
+    EXPECT_EQ(FirstDiff(masking->Pixels(), before), -1);
+    if (masking->Tex()) {
+      EXPECT_EQ(masking->Tex()->Version(), version);
+      ExpectLevel();
+    }
+    EXPECT_TRUE(log.Contains("Merge"));
+  }
+}
+
+}  // namespace
