@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/time/Routine.h"
 #include "core/time/Time.h"
@@ -22,12 +23,13 @@ Engine::Engine()
   previous_ = g_engine;
   g_engine = this;
   Time::Reset();
+  Input::Reset();  // every run starts with no finger down
   active_->name = "Untitled";
   survivors_->name = "DontDestroyOnLoad";
 }
 
 Engine::~Engine() {
-  for (auto& s : systems_) s->Shutdown();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown();
   DestroyScene(*active_);
   DestroyScene(*survivors_);
   FlushDestroys();
@@ -100,7 +102,8 @@ void Engine::Frame(double realSeconds) {
     Component* c = updates_[i];
     if (c && c->started_) c->Update();
   }
-  for (auto& s : systems_) s->Update();
+  // Index loop: a system may be added lazily from inside another's update.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
   routines_->Tick();
   calls_->Tick();
   count = updates_.size();
