@@ -216,6 +216,11 @@ void Engine::ApplySceneChange() {
   }
   PendingLoad taken = std::move(load);
   pendingLoads_.erase(pendingLoads_.begin());
+  if (checker_ && !checker_(taken.name)) {
+    Log::Error("LoadScene: \"" + taken.name + "\" cannot be loaded; the current scene stays");
+    if (taken.async) taken.async->done_ = true;  // done, but the scene did not change
+    return;
+  }
 
   auto fresh = std::make_unique<Scene>();
   fresh->name = taken.name;
@@ -246,6 +251,7 @@ void Engine::ApplySceneChange() {
 void Scenes::SetSceneList(std::vector<std::string> names) { Engine::Get().sceneList_ = std::move(names); }
 const std::vector<std::string>& Scenes::SceneList() { return Engine::Get().sceneList_; }
 void Scenes::SetProvider(Provider provider) { Engine::Get().provider_ = std::move(provider); }
+void Scenes::SetChecker(Checker checker) { Engine::Get().checker_ = std::move(checker); }
 Scene& Scenes::Active() { return *Engine::Get().active_; }
 Scene& Scenes::Survivors() { return *Engine::Get().survivors_; }
 Event<Scene&>& Scenes::SceneLoaded() { return Engine::Get().sceneLoaded_; }

@@ -111,6 +111,7 @@ class Engine {
   std::unique_ptr<Scene> survivors_;
   std::vector<std::string> sceneList_;
   Scenes::Provider provider_;
+  Scenes::Checker checker_;
   Event<Scene&> sceneLoaded_;
   struct PendingLoad {
     std::string name;

@@ -525,6 +525,7 @@ bool SceneFiles::LoadSceneList(std::string_view path, std::string* error) {
 
 void SceneFiles::InstallProvider() {
   Scenes::SetProvider([](std::string_view name, Scene& into) { return Build(name, into); });
+  Scenes::SetChecker([](std::string_view name) { return Preload(name); });
 }
 
 bool SceneFiles::Preload(std::string_view name, std::string* error) {

@@ -61,6 +61,10 @@ class Scenes {
   // Where scene content comes from (the data-file loader installs one).
   using Provider = std::function<bool(std::string_view name, Scene& into)>;
   static void SetProvider(Provider provider);
+  // Checks a scene before the old one is torn down; a scene it refuses is
+  // not loaded and the old scene stays.
+  using Checker = std::function<bool(std::string_view name)>;
+  static void SetChecker(Checker checker);
 
   static Scene& Active();
   static Scene& Survivors();

@@ -17,6 +17,9 @@ void Button::Press() {
   onClick.Raise();
 }
 
-MAKEOVER_COMPONENT(Button, t) { DescribeSelectable(t); }
+MAKEOVER_COMPONENT(Button, t) {
+  DescribeSelectable(t);
+  t.Field("onClick", &Button::sceneListeners);
+}
 
 }  // namespace core

@@ -339,7 +339,7 @@ TEST_F(DataFileTest, EverythingExistsBeforeAnythingWakes) {
 }
 
 TEST_F(DataFileTest, NestedTemplatesOverridesAndReferencesIntoCopies) {
-  Write("UI/Leaf", R"({"root": {"name": "Leaf", "rect": {"sizeDelta": [50, 60]},
+  Write("UI/Leaf", R"({"root": {"name": "Leaf", "rect": {"sizeDelta": [50, 60], "anchoredPosition": [25, 35]},
       "components": [{"DataProbe": {"label": "leaf", "target": "Tip"}}], "children": [{"name": "Tip"}]}})");
   // A template whose root is a copy of another, renamed and retuned.
   Write("UI/Branch", R"({"root": {"template": "UI/Leaf", "name": "Branch", "overrides": {"": {"DataProbe": {"count": 9}}}}})");
@@ -365,6 +365,15 @@ TEST_F(DataFileTest, NestedTemplatesOverridesAndReferencesIntoCopies) {
   auto* tp = tree->GetComponent<DataProbe>();
   EXPECT_EQ(tp->target.Get(), left->Find("Tip"));
   EXPECT_EQ(tp->other.Get(), rp);
+
+  // Under a moved parent a copy keeps its own local layout.
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->GetTransform().SetLocalPosition({100, 200, 0});
+  SceneObject* leaf = Templates::Instantiate("UI/Leaf", holder);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->Parent(), holder);
+  EXPECT_EQ(leaf->GetTransform().AnchoredPosition(), Vector2(25, 35));
+  EXPECT_EQ(leaf->GetTransform().Position(), Vector3(125, 235, 0));
 }
 
 TEST_F(DataFileTest, AsyncLoadReportsProgressThenLoadsAndSurvivorsStay) {
