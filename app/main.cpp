@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "  --host-log FILE     write every host command to FILE as JSON lines\n"
     "  --channel FILE      channel configuration the desktop host answers with\n"
     "  --frames N          stop after N frames\n"
+    "  --scene NAME        start in that scene instead of the first of the list\n"
     "  --help              show this text\n";
 
 // Scripted and headless runs repeat exactly unless a seed is given.
@@ -77,7 +78,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
       continue;
     }
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
-                      arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames";
+                      arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
+                      arg == "--scene";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -106,6 +108,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
       o.hostLog = std::string(value);
     } else if (arg == "--channel") {
       o.channel = std::string(value);
+    } else if (arg == "--scene") {
+      if (!core::SceneFiles::ValidName(value)) return "--scene needs a scene name";
+      o.startScene = std::string(value);
     } else if (arg == "--frames") {
       if (!ParseWhole(value, 0, INT32_MAX, n)) return "--frames needs a whole number";
       o.frames = static_cast<long>(n);
@@ -165,9 +170,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The scene list, and the scene at position 0 to start with.
-  if (!core::SceneFiles::LoadSceneList("scenes/list", &error) ||
-      !core::SceneFiles::Preload(core::Scenes::SceneList().front(), &error)) {
+  // The scene list, and the scene at position 0 (or --scene) to start with.
+  if (!core::SceneFiles::LoadSceneList("scenes/list", &error)) {
+    std::fprintf(stderr, "makeover: %s\n", error.c_str());
+    return 2;
+  }
+  std::string start = options.startScene.empty() ? core::Scenes::SceneList().front() : options.startScene;
+  if (!core::SceneFiles::Preload(start, &error)) {
     std::fprintf(stderr, "makeover: %s\n", error.c_str());
     return 2;
   }
@@ -177,7 +186,8 @@ int main(int argc, char** argv) {
     if (!ok && core::Time::FrameCount() <= 1) startFailed = true;
     return ok;
   });
-  core::Scenes::LoadScene(0);
+  core::Scenes::SetChecker([](std::string_view name) { return core::SceneFiles::Preload(name); });
+  core::Scenes::LoadScene(start);
   // The first frame puts the start scene in place; scripts begin after it.
   engine.Frame();
   long frames = 1;

@@ -256,7 +256,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+    // With repetitions the median stands for the figure.
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        ns[r.run_name.function_name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
   }
   static double Scale(benchmark::TimeUnit u) {
     switch (u) {

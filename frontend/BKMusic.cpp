@@ -1,9 +1,10 @@
 #include "frontend/BKMusic.h"
 
-#include "core/audio/AudioClip.h"
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
 #include "core/store/Preferences.h"
+#include "core/util/Log.h"
+#include "core/util/Random.h"
 
 namespace frontend {
 
@@ -13,7 +14,7 @@ MAKEOVER_COMPONENT(BKMusic, t) { t.Field("talkVoiceRes", &BKMusic::talkVoiceRes)
 
 void BKMusic::Awake() {
   // One service for the run: a copy in a scene entered again would add a
-  // second background player every time.
+  // second background player (and a second survivor) every time.
   if (instance && instance.Get() != this) {
     core::SceneObject::Destroy(&Object());
     return;
@@ -75,21 +76,73 @@ void BKMusic::SetIsOpen(bool isOpen) {
   if (core::AudioSource* s = bkSource.Get()) s->SetMute(!isOpen);
 }
 
-void BKMusic::PlaySound(std::string_view res) {
-  core::SceneObject* temp = core::SceneObject::Create("SoundTempObj", &Object());
-  temp->tag = "TempSounds";
+core::SceneObject* BKMusic::NewPlayer(std::shared_ptr<core::AudioClip> clip) {
+  core::SceneObject* temp = core::SceneObject::Create(std::string(kTempName), &Object());
+  temp->tag = std::string(kTempTag);
   auto* player = temp->AddComponent<core::AudioSource>();
   player->playOnAwake = false;
-  player->clip = core::AudioClip::Load(res);
+  player->clip = std::move(clip);
   player->SetVolume(SoundValue());
   player->Play();
-  core::Ref<core::SceneObject> gone(temp);
-  Invoke(
-      kEffectSeconds,
-      [gone] {
-        if (core::SceneObject* o = gone.Get()) core::SceneObject::Destroy(o);
-      },
-      core::TimeKind::Real);
+  return temp;
+}
+
+void BKMusic::PlaySound(std::string_view res) {
+  core::Ref<core::SceneObject> gone(NewPlayer(core::AudioClip::Load(res)));
+  // Cut off at 1 s whatever the clip's length.
+  Invoke(kEffectSeconds, [gone] {
+    if (core::SceneObject* o = gone.Get()) core::SceneObject::Destroy(o);
+  });
+}
+
+void BKMusic::PlayVoice() {
+  if (talkVoiceRes.size() < static_cast<size_t>(kTalkVoices)) {
+    core::Log::Warning("BKMusic: talkVoiceRes needs 4 voices, has " + std::to_string(talkVoiceRes.size()));
+    return;
+  }
+  int r = core::Random::Range(0, kTalkVoices);
+  StartVoice(core::AudioClip::Load(std::string(kSoundFolder) + talkVoiceRes[static_cast<size_t>(r)]), {});
+}
+
+void BKMusic::PlayVoice(std::vector<std::shared_ptr<core::AudioClip>> audioClips) {
+  if (audioClips.empty()) {
+    core::Log::Warning("BKMusic: PlayVoice without clips");
+    return;
+  }
+  int r = core::Random::Range(0, static_cast<int>(audioClips.size()));
+  auto clip = audioClips[static_cast<size_t>(r)];
+  StartVoice(std::move(clip), std::move(audioClips));
+}
+
+void BKMusic::StartVoice(std::shared_ptr<core::AudioClip> clip, std::vector<std::shared_ptr<core::AudioClip>> clips) {
+  double length = clip ? clip->Length() : 0;
+  core::SceneObject* player = NewPlayer(std::move(clip));
+  if (isStopVoice) {
+    core::SceneObject::Destroy(player);  // before it is ever heard
+    return;
+  }
+  if (length <= 0) {
+    // A voice that cannot be heard would restart the chain every frame.
+    core::Log::Warning("BKMusic: a talk voice has no sound; the chatter stops");
+    core::SceneObject::Destroy(player);
+    return;
+  }
+  StartRoutine(VoiceChain(core::Ref<core::SceneObject>(player), length, std::move(clips)));
+}
+
+core::Routine BKMusic::VoiceChain(core::Ref<core::SceneObject> player, double length,
+                                  std::vector<std::shared_ptr<core::AudioClip>> clips) {
+  co_await core::WaitSeconds{length};
+  if (clips.empty()) PlayVoice();
+  else PlayVoice(clips);
+  co_await core::WaitSeconds{1.0};
+  if (core::SceneObject* o = player.Get()) core::SceneObject::Destroy(o);
+}
+
+void BKMusic::ClaerVoice() {
+  StopAllRoutines();
+  isStopVoice = true;
+  for (core::SceneObject* o : core::SceneObject::FindAllWithTag(kTempTag)) core::SceneObject::Destroy(o);
 }
 
 }  // namespace frontend

@@ -1,14 +1,17 @@
 #pragma once
-// The shell's audio: one looping background player and short effects loaded
-// by resource path, with two continuous levels (0..1) kept in the
-// preference store. Lives for the whole run; later copies remove themselves.
+// The shell's audio: one looping background player, short effects and a
+// chatter of talk voices loaded by resource path, with two continuous levels
+// (0..1) kept in the preference store. Lives for the whole run.
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
+#include "core/audio/AudioClip.h"
 #include "core/audio/AudioSource.h"
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
+#include "core/time/Routine.h"
 
 namespace frontend {
 
@@ -17,6 +20,7 @@ class BKMusic : public core::Component {
   static core::InstanceSlot<BKMusic> instance;
 
   core::Ref<core::AudioSource> bkSource;
+  // Talk voices under "Sounds/"; the chatter draws from the first four.
   std::vector<std::string> talkVoiceRes;
   bool isStopVoice = false;
   float musicValue = 1;
@@ -37,15 +41,28 @@ class BKMusic : public core::Component {
   void SetIsOpen(bool isOpen);
   // A one-shot effect on a player of its own, removed after 1 s.
   void PlaySound(std::string_view res);
+  // One random voice after another until ClaerVoice.
+  void PlayVoice();
+  void PlayVoice(std::vector<std::shared_ptr<core::AudioClip>> audioClips);
+  // Ends every chatter for good and removes every temporary player.
+  void ClaerVoice();
 
   void Awake() override;
   void OnDestroy() override;
 
   static constexpr std::string_view kMusicKey = "GameMusicValue";
   static constexpr std::string_view kSoundKey = "GameSoundValue";
+  static constexpr std::string_view kTempName = "SoundTempObj";
+  static constexpr std::string_view kTempTag = "TempSounds";
+  static constexpr std::string_view kSoundFolder = "Sounds/";
   static constexpr double kEffectSeconds = 1.0;
+  static constexpr int kTalkVoices = 4;
 
  private:
+  core::SceneObject* NewPlayer(std::shared_ptr<core::AudioClip> clip);
+  void StartVoice(std::shared_ptr<core::AudioClip> clip, std::vector<std::shared_ptr<core::AudioClip>> clips);
+  core::Routine VoiceChain(core::Ref<core::SceneObject> player, double length,
+                           std::vector<std::shared_ptr<core::AudioClip>> clips);
   bool holder_ = false;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The makeover scenes' two popups: a yes/no popup whose button actions the
 // caller supplies, and a message popup with an OK button that closes it.
+// Both may be open at once.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/render/Sprite.h"
 #include "core/scene/Component.h"
@@ -30,6 +32,10 @@ class GenericPopup : public core::Component {
   core::Ref<core::Text> MessageText1;
   core::Ref<core::SceneObject> PopUpPanel1;
   core::Ref<core::Button> okButton;
+  // Texts that callers pass in English, with their Chinese forms index by
+  // index; shown in Chinese when that is the current language.
+  std::vector<std::string> EnglishTexts;
+  std::vector<std::string> ChineseTexts;
 
   void ShowPopup(const std::string& heading, const std::string& msg, std::shared_ptr<core::Sprite> spite,
                  std::function<void()> yesCallBack, std::function<void()> noCallback);
@@ -38,6 +44,9 @@ class GenericPopup : public core::Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+  // `text` in the current language, when the table knows it.
+  std::string Localized(const std::string& text) const;
 
  private:
   // Actions added by ShowPopup; the scene's own bindings live elsewhere.

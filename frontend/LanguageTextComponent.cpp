@@ -2,6 +2,7 @@
 
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
+#include "core/util/Log.h"
 
 namespace frontend {
 
@@ -20,10 +21,23 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 }
 }  // namespace
 
+std::string LanguageTextComponent::Shown(const std::string& chinese, const std::string& english, Language language) {
+  std::string s = language == Language::Chinese ? chinese : english;
+  ReplaceAll(s, "\\n", "\n");
+  ReplaceAll(s, "*", "\n");
+  return s;
+}
+
 void LanguageTextComponent::OnEnable() {
   // The loop goes on with the replaced text, so chains apply in order.
-  for (size_t i = 0; i < TextArr.size() && i < TextArr2.size(); ++i)
-    if (ChineseText == TextArr[i]) ChineseText = TextArr2[i];
+  for (size_t i = 0; i < TextArr.size(); ++i) {
+    if (ChineseText != TextArr[i]) continue;
+    if (i >= TextArr2.size()) {
+      core::Log::Warning("LanguageTextComponent " + Object().Path() + ": no replacement for \"" + TextArr[i] + "\"");
+      break;
+    }
+    ChineseText = TextArr2[i];
+  }
   ChangLanguage(LanguageManager::mLanguage);
 }
 
@@ -31,10 +45,7 @@ void LanguageTextComponent::ChangLanguage(Language language) {
   if (!mText) mText.Reset(Object().GetComponent<core::Text>());
   core::Text* text = mText.Get();
   if (!text) return;
-  std::string s = language == Language::Chinese ? ChineseText : EnglishText;
-  ReplaceAll(s, "\\n", "\n");
-  ReplaceAll(s, "*", "\n");
-  text->SetText(std::move(s));
+  text->SetText(Shown(ChineseText, EnglishText, language));
 }
 
 }  // namespace frontend

@@ -1,6 +1,6 @@
 #pragma once
 // A text widget's Chinese and English forms; it shows the one of the current
-// language each time it becomes active.
+// language each time it becomes active and after every scene load.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,10 @@ class LanguageTextComponent : public core::Component {
 
   void OnEnable() override;
   void ChangLanguage(Language language);
+
+  // The form of `language` with typed line breaks ("\n" as two characters,
+  // and "*") turned into real ones.
+  static std::string Shown(const std::string& chinese, const std::string& english, Language language);
 };
 
 }  // namespace frontend

@@ -2,6 +2,8 @@
 
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
+#include "core/store/Preferences.h"
+#include "makeover/SessionManager.h"
 
 namespace frontend {
 
@@ -22,12 +24,24 @@ MAKEOVER_COMPONENT(MusicManager, t) {
 
 void MusicManager::Awake() {
   if (instance && instance.Get() != this) {
+    // The first manager keeps playing across the scene change.
     core::SceneObject::Destroy(&Object());
     return;
   }
   instance.Offer(this);
   holder_ = true;
   Object().DontDestroyOnLoad();
+}
+
+void MusicManager::Start() {
+  // Both keys end up holding exactly 0 or 1; anything else counts as off.
+  bool soundOn = core::Preferences::GetInt(kSoundKey, 1) == 1;
+  core::Preferences::SetInt(kSoundKey, soundOn ? 1 : 0);
+  SoundVolume(soundOn ? 1.0f : 0.0f);
+  bool musicOn = core::Preferences::GetInt(kMusicKey, 1) == 1;
+  MusicVolume(musicOn ? 1 : 0);
+  core::Preferences::SetInt(kMusicKey, musicOn ? 1 : 0);
+  core::Preferences::Save();
 }
 
 void MusicManager::OnDestroy() {
@@ -46,8 +60,30 @@ void MusicManager::PlayMusic(const std::shared_ptr<core::AudioClip>& pClip) { Pl
 
 void MusicManager::PlaySound(const std::shared_ptr<core::AudioClip>& pClip) { PlayOn(soundsAudioSource.Get(), pClip); }
 
+void MusicManager::MusicVolume(int a) {
+  if (core::AudioSource* s = musicAudioSource.Get()) s->SetVolume(static_cast<float>(a));
+}
+
+void MusicManager::SoundVolume(float a) {
+  if (core::AudioSource* s = soundsAudioSource.Get()) s->SetVolume(a);
+}
+
 void MusicManager::PlayClick() {
   if (MusicManager* m = instance.Get()) m->PlayMusic(m->clickButton);
+}
+
+void MusicManager::SetMusicSwitch(bool on) {
+  core::Preferences::SetInt(kMusicKey, on ? 1 : 0);
+  core::Preferences::Save();
+  if (MusicManager* m = instance.Get()) m->MusicVolume(on ? 1 : 0);
+  makeover::SessionManager::isMusicOn = on;
+}
+
+void MusicManager::SetSoundSwitch(bool on) {
+  core::Preferences::SetInt(kSoundKey, on ? 1 : 0);
+  core::Preferences::Save();
+  if (MusicManager* m = instance.Get()) m->SoundVolume(on ? kSoundOnVolume : 0.0f);
+  makeover::SessionManager::isSoundOn = on;
 }
 
 }  // namespace frontend

@@ -10,7 +10,9 @@ std::shared_ptr<core::Texture2D> LoadArtTexture(std::string_view name) {
   return core::Resources::LoadTexture(ArtPath(name));
 }
 
-std::shared_ptr<core::Sprite> LoadArtSprite(std::string_view name) { return core::Resources::LoadSprite(ArtPath(name)); }
+std::shared_ptr<core::Sprite> LoadArtSprite(std::string_view name) {
+  return core::Resources::LoadSprite(ArtPath(name));
+}
 
 std::shared_ptr<core::Sprite> SpriteOf(const std::shared_ptr<core::Texture2D>& texture) {
   if (!texture) return nullptr;

@@ -17,6 +17,8 @@
 #include "host/ClientIdeSystem.h"
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/DatabaseManager.h"
+#include "shell/PausePanel.h"
+#include "shell/UIManager.h"
 
 namespace makeover {
 
@@ -160,7 +162,7 @@ void GameManager::ShowShop(Tool* tool) {
   std::string id = tool->ID;
   // The answer may come after the scene changed: the unlock is stored even
   // when the tool is gone, so a watched video is never lost.
-  host::ClientIdeSystem::Control("ADShowVideo", "unLock", host::ClientIdeSystem::VideoCallback([self, target, id](bool watched) {
+  host::ClientIdeSystem::VideoCallback answer = [self, target, id](bool watched) {
     if (!watched) {
       Alert("完整观看视频获取奖励", "Watch videos to earn rewards");
       return;
@@ -171,7 +173,8 @@ void GameManager::ShowShop(Tool* tool) {
       for (auto& r : gm->tools)
         if (Tool* t = r.Get()) t->Init();
     Alert("解锁成功", " Unlocked for successfully");
-  }));
+  };
+  host::ClientIdeSystem::Control("ADShowVideo", "unLock", std::move(answer));
 }
 
 void GameManager::YesPopup() {
@@ -243,9 +246,6 @@ void GameManager::CaptureAndSave() {
   maker::ConsoliVelmUtills::logScreen("Screenshot Capturing");
 }
 
-void GameManager::PausePanel() {
-  if (pausePanelOpener) pausePanelOpener();
-  else core::Log::Warning("GameManager: no panel manager to show the pause panel");
-}
+void GameManager::PausePanel() { shell::UIManager::Instance().ShowPanel<shell::PausePanel>(); }
 
 }  // namespace makeover

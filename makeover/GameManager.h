@@ -4,7 +4,6 @@
 // event to the impact the tool targets, runs the unlock flow of locked
 // tools, forwards impact responses to the checklist, places and removes
 // gems and captures the final screenshot.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,10 +68,6 @@ class GameManager : public core::Component {
   void RemoveGem();
   void CaptureAndSave();
   void PausePanel();
-
-  // The panel framework opens the pause panel through this (it sits above
-  // the makeover in the build).
-  static inline std::function<void()> pausePanelOpener;
 
   void Awake() override;
   void Start() override;

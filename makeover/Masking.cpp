@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -70,8 +70,8 @@ uint8_t* WritableBytes(Texture2D& t) { return const_cast<uint8_t*>(t.RawData().d
 // rounding. Where one of the alphas is 0 or 255 the formula reduces exactly
 // to a copy or to an integer blend (the tests compare every such input with
 // the float formula); only two partial alphas take the float path, computed
-// with the very same operations. Runs of four pixels go through SSE2 where
-// the machine has it.
+// with the very same operations. Runs of eight or four pixels go through
+// AVX2 or SSE2 where the machine has them, the rest one pixel at a time.
 
 struct UnitTable {
   float v[256];
@@ -83,8 +83,9 @@ const UnitTable kUnit;
 
 inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Both alphas partial: the float formula itself.
-inline void BlendFloat(const uint8_t* t, const uint8_t* b, uint8_t* r) {
+// Both alphas partial: the float formula itself. Always inlined, so that in
+// the AVX2 code it is VEX-encoded too (mixing encodings stalls).
+[[gnu::always_inline]] inline void BlendFloat(const uint8_t* t, const uint8_t* b, uint8_t* r) {
   const float Ta = kUnit.v[t[3]], Ba = kUnit.v[b[3]];
   const float keep = 1.0f - Ta;
   const float a = Ta + Ba * keep;
@@ -94,6 +95,17 @@ inline void BlendFloat(const uint8_t* t, const uint8_t* b, uint8_t* r) {
   r[2] = ToByte((kUnit.v[t2] * Ta + kUnit.v[b2] * Ba * keep) / a);
   r[3] = ToByte(a);
 }
+
+#if defined(__SSE2__)
+// BlendFloat as the 32-bit lane value of a vector register (x86 is little-endian).
+[[gnu::always_inline]] inline int BlendFloatLane(const uint8_t* t, const uint8_t* b) {
+  uint8_t r[4];
+  BlendFloat(t, b, r);
+  int32_t v;
+  std::memcpy(&v, r, 4);
+  return v;
+}
+#endif
 
 // Top `t` over bottom `b` into `r` (r may be neither input).
 inline void BlendPixel(const uint8_t* t, const uint8_t* b, uint8_t* r) {
@@ -138,13 +150,12 @@ inline void BlendPixel(const uint8_t* t, const uint8_t* b, uint8_t* r) {
     __m128i lerp = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
     r = _mm_or_si128(r, _mm_and_si128(lerp, lerpLane));
   }
-  const int floatLanes = _mm_movemask_epi8(_mm_or_si128(settled, lerpLane)) ^ 0xFFFF;
+  const __m128i floatLane = _mm_andnot_si128(_mm_or_si128(settled, lerpLane), _mm_set1_epi32(-1));
+  const int floatLanes = _mm_movemask_epi8(floatLane);
   if (floatLanes) {
-    alignas(16) uint8_t out[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), r);
-    for (int lane = 0; lane < 4; ++lane)
-      if (floatLanes & (1 << (4 * lane))) BlendFloat(t + 4 * lane, b + 4 * lane, out + 4 * lane);
-    r = _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+    auto lane = [&](int i) { return (floatLanes >> (4 * i)) & 1 ? BlendFloatLane(t + 4 * i, b + 4 * i) : 0; };
+    const __m128i f = _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    r = _mm_or_si128(_mm_andnot_si128(floatLane, r), _mm_and_si128(floatLane, f));
   }
   return r;
 }
@@ -180,6 +191,11 @@ MASKING_AVX2_FN inline __m256i LerpHalf8(__m256i t16, __m256i b16) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
 }
 
+// Not a lambda: those do not take the AVX2 target of the function around them.
+MASKING_AVX2_FN inline int FloatLane8(unsigned floatLanes, int i, const uint8_t* t, const uint8_t* b) {
+  return (floatLanes >> (4 * i)) & 1 ? BlendFloatLane(t + 4 * i, b + 4 * i) : 0;
+}
+
 __attribute__((target("avx2"), noinline)) __m256i Blend8Mixed(__m256i T, __m256i B, __m256i r, __m256i settled,
                                                                 const uint8_t* t, const uint8_t* b) {
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -191,13 +207,14 @@ __attribute__((target("avx2"), noinline)) __m256i Blend8Mixed(__m256i T, __m256i
     __m256i lerp = _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha);
     r = _mm256_or_si256(r, _mm256_and_si256(lerp, lerpLane));
   }
-  const unsigned floatLanes = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(settled, lerpLane)));
+  const __m256i floatLane = _mm256_andnot_si256(_mm256_or_si256(settled, lerpLane), _mm256_set1_epi32(-1));
+  const unsigned floatLanes = static_cast<unsigned>(_mm256_movemask_epi8(floatLane));
   if (floatLanes) {
-    alignas(32) uint8_t out[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
-    for (int lane = 0; lane < 8; ++lane)
-      if (floatLanes & (1u << (4 * lane))) BlendFloat(t + 4 * lane, b + 4 * lane, out + 4 * lane);
-    r = _mm256_load_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i f = _mm256_setr_epi32(FloatLane8(floatLanes, 0, t, b), FloatLane8(floatLanes, 1, t, b),
+                                        FloatLane8(floatLanes, 2, t, b), FloatLane8(floatLanes, 3, t, b),
+                                        FloatLane8(floatLanes, 4, t, b), FloatLane8(floatLanes, 5, t, b),
+                                        FloatLane8(floatLanes, 6, t, b), FloatLane8(floatLanes, 7, t, b));
+    r = _mm256_blendv_epi8(r, f, floatLane);
   }
   return r;
 }
@@ -232,16 +249,26 @@ MASKING_AVX2_FN size_t MergeRowAvx2(uint8_t* t, const uint8_t* b, uint8_t* copy,
                                     size_t& last) {
   size_t x = 0, firstGroup = n, lastGroup = 0;
   unsigned firstDiff = 0, lastDiff = 0;
+  const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  constexpr unsigned kAlphaBytes = 0x88888888u;
   for (; x + 8 <= n; x += 8) {
     uint8_t* tp = t + 4 * x;
     const uint8_t* bp = b + 4 * x;
-    _mm_prefetch(reinterpret_cast<const char*>(tp + 1024), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(bp + 1024), _MM_HINT_T0);
+    // Two streams a row: fetch ahead (addresses past the end never fault).
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(tp) + 1024), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bp) + 1024), _MM_HINT_T0);
     __m256i T = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tp));
+    // Most of a mask is opaque paint (which stays) or clear (which takes
+    // the bottom); only the rest needs the lane-by-lane kernel.
+    if ((static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(T, ones))) & kAlphaBytes) == kAlphaBytes)
+      continue;
     __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp));
-    const __m256i both = _mm256_or_si256(T, B);
-    if (_mm256_testz_si256(both, both)) continue;  // clear over clear stays clear
-    __m256i R = Blend8(T, B, tp, bp);
+    __m256i R;
+    if ((static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(T, zero))) & kAlphaBytes) == kAlphaBytes)
+      R = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(B, alpha), zero), B);
+    else
+      R = Blend8(T, B, tp, bp);
     const unsigned diff = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(R, T)));
     if (diff) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(tp), R);
@@ -291,12 +318,19 @@ std::pair<size_t, size_t> MergeRow(uint8_t* t, const uint8_t* b, uint8_t* copy, 
 #if defined(__SSE2__)
   size_t firstGroup = n, lastGroup = 0;
   unsigned firstDiff = 0, lastDiff = 0;
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; x + 4 <= n; x += 4) {
     uint8_t* tp = t + 4 * x;
     const uint8_t* bp = b + 4 * x;
     __m128i T = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tp));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(T, ones)) & 0x8888) == 0x8888) continue;  // opaque paint stays
     __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bp));
-    __m128i R = Blend4(T, B, tp, bp);
+    __m128i R;
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(T, zero)) & 0x8888) == 0x8888)
+      R = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(B, alpha), zero), B);  // clear takes the bottom
+    else
+      R = Blend4(T, B, tp, bp);
     const unsigned diff = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(R, T))) ^ 0xFFFFu;
     if (diff) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(tp), R);

@@ -118,10 +118,11 @@ void BrushTool::OnEnable() {
   if (Masking* m = Engine()) m->SetBrushSize(BrushSize);
   // A little hop up and back down.
   core::Transform& t = GetTransform();
-  float h = hopHeight;
-  core::Tweens::Move(t, {0, h, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear).OnComplete([&t, h] {
-    core::Tweens::Move(t, {0, -h, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear);
-  });
+  hop_.Kill();
+  hop_ = core::Tweens::NewSequence()
+             .Append(core::Tweens::Move(t, {0, hopHeight, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear))
+             .Append(core::Tweens::Move(t, {0, -hopHeight, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear))
+             .SetTarget(&Object());
 }
 
 void BrushTool::OnPointerDown(core::PointerEventData& e) {
@@ -136,7 +137,7 @@ void BrushTool::OnBeginDrag(core::PointerEventData& e) {
   if (!IsFree()) return;
   core::Transform& t = GetTransform();
   // The hop would pull the brush away from the finger.
-  core::Tweens::Kill(&Object());
+  hop_.Kill();
   pos = t.Position();
   t.SetPosition(FingerInScene(e));
 }

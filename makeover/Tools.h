@@ -95,6 +95,7 @@ class BrushTool : public Tool,
 
  private:
   core::Tween rotation_;
+  core::Tween hop_;
 };
 
 template <class T>

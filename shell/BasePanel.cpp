@@ -2,6 +2,7 @@
 
 #include "core/anim/Tween.h"
 #include "core/scene/Transform.h"
+#include "frontend/MusicManager.h"
 #include "shell/ButtonAnime.h"
 
 namespace shell {
@@ -20,6 +21,12 @@ core::Tween Fade(core::OpacityGroup* group, float to, float duration) {
 }  // namespace
 
 void BasePanel::Awake() { EnsureGroups(); }
+
+void BasePanel::OnClick(const core::Ref<core::Button>& button, std::function<void()> action) {
+  if (core::Button* b = button.Get()) b->onClick.Subscribe(*this, std::move(action));
+}
+
+void BasePanel::Click() { frontend::MusicManager::PlayClick(); }
 
 void BasePanel::EnsureGroups() {
   core::SceneObject& root = Object();

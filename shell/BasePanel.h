@@ -10,6 +10,7 @@
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
 #include "core/scene/SceneObject.h"
+#include "core/ui/Button.h"
 #include "core/ui/OpacityGroup.h"
 
 namespace shell {
@@ -47,6 +48,12 @@ class BasePanel : public core::Component {
   static constexpr float kDropY = -1100.0f, kDropTime = 0.5f;
   static constexpr float kShrinkTime = 0.3f;
   static constexpr float kFadeOutTime = 0.5f;
+
+ protected:
+  // Runs `action` when the button is clicked, for as long as this panel lives.
+  void OnClick(const core::Ref<core::Button>& button, std::function<void()> action);
+  // The click every shell button plays.
+  static void Click();
 
  private:
   void EnsureGroups();

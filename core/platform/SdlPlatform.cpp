@@ -44,15 +44,18 @@ class SdlGpuTexture : public GpuTexture {
       Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
   }
   void SetFilter(FilterMode mode) override {
+    mode_ = mode;
     if (owner_->renderer)
       SDL_SetTextureScaleMode(tex_, mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
+  FilterMode Filter() const { return mode_; }
   const RendererToken* Owner() const { return owner_.get(); }
   SDL_Texture* Texture() const { return tex_; }
 
  private:
   std::shared_ptr<RendererToken> owner_;
   SDL_Texture* tex_;
+  FilterMode mode_ = FilterMode::Bilinear;
 };
 
 struct ScreenshotJob {
@@ -89,7 +92,8 @@ struct SdlPlatform::Impl {
     for (auto& j : jobs)
       if (j.worker.joinable()) j.worker.join();
     CloseRenderer();
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised for the process: tests make many platforms,
+    // and unloading the GL driver each time costs more than keeping it.
   }
 
   void CloseRenderer() {
@@ -105,7 +109,9 @@ struct SdlPlatform::Impl {
 
   bool OpenHeadless(int w, int h) {
     // Offscreen GL (Mesa's llvmpipe) first; the software renderer only when that fails.
-    if (videoUp) {
+    // The GL driver is loaded once and kept: loading it for every new target is slow.
+    static bool glLoaded = videoUp && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (videoUp && glLoaded) {
       window = SDL_CreateWindow(opt.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
       if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
       if (!renderer && window) {
@@ -183,7 +189,10 @@ struct SdlPlatform::Impl {
   SDL_Texture* GpuOf(Texture2D* t) {
     if (!t) return nullptr;
     auto* g = dynamic_cast<SdlGpuTexture*>(t->Gpu());
-    if (g && g->Owner() == token.get()) return g->Texture();
+    if (g && g->Owner() == token.get()) {
+      if (g->Filter() != t->filterMode) g->SetFilter(t->filterMode);  // changed without an Apply
+      return g->Texture();
+    }
     SDL_Texture* tex =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
     if (!tex) {
@@ -364,7 +373,6 @@ struct SdlPlatform::Impl {
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           Input::InjectBackKey();
         break;
-      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The renderer lost its textures: make them again on the next draw.
         token->renderer = nullptr;
@@ -414,7 +422,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  impl->videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  impl->videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!impl->videoUp) {
     if (!options.headless) {
       Log::Error(std::string("no display: ") + SDL_GetError() + " (try --headless)");

@@ -31,6 +31,7 @@ struct ProgramOptions {
   std::filesystem::path hostLog;       // --host-log: every host command as a JSON line
   std::filesystem::path channel;       // --channel: channel configuration file
   long frames = -1;                    // --frames: stop after this many (-1: no limit)
+  std::string startScene;              // --scene: start there instead of list position 0
 };
 
 class Program {

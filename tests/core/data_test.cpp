@@ -319,12 +319,12 @@ TEST_F(DataFileTest, DemoSceneListAndScene) {
   UseRealAssets();
   ASSERT_TRUE(SceneFiles::LoadSceneList());
   ASSERT_FALSE(Scenes::SceneList().empty());
-  EXPECT_EQ(Scenes::SceneList()[0], "Demo");
   SceneFiles::InstallProvider();
-  Scenes::LoadScene(0);
+  // The demo scene is not in the game's list: loaded by name it has no position.
+  Scenes::LoadScene("Demo");
   engine.Frame();
   EXPECT_EQ(Scenes::Active().name, "Demo");
-  EXPECT_EQ(Scenes::Active().buildIndex, 0);
+  EXPECT_EQ(Scenes::Active().buildIndex, -1);
   SceneObject* label = Scenes::Active().Find("Canvas/DemoPanel/Label");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<Text>()->text, "Hello");

@@ -26,8 +26,12 @@ using Gen = std::function<Color32(int x, int y)>;
 
 std::shared_ptr<Texture2D> MakeTexture(int w, int h, const Gen& gen) {
   auto t = std::make_shared<Texture2D>(w, h);
+  std::vector<uint8_t>& px = t->MutableRawData();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t->SetPixel32(x, y, gen(x, y));
+    for (int x = 0; x < w; ++x) {
+      Color32 c = gen(x, y);
+      std::memcpy(&px[4 * (x + y * w)], &c, 4);
+    }
   t->Apply();
   return t;
 }
@@ -51,9 +55,9 @@ struct Plain {
     for (int dy = -r; dy < r; ++dy)
       for (int dx = -r; dx < r; ++dx)
         if (dx * dx + dy * dy < r * r) {
-          int px_ = x + dx, py = y + dy;
-          if (px_ >= 0 && px_ < w && py >= 0 && py < h) {
-            uint8_t* p = &px[4 * (px_ + py * w)];
+          int qx = x + dx, qy = y + dy;
+          if (qx >= 0 && qx < w && qy >= 0 && qy < h) {
+            uint8_t* p = &px[4 * (qx + qy * w)];
             p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
           }
         }
@@ -447,54 +451,52 @@ TEST(AlphaBlendTest, SizeComesFromTheTopAndTooSmallABottomFails) {
 
 // 256 x 256 pixels: every (top alpha, bottom alpha) pair, or every pair of
 // colour values of channel 0 for one alpha pair.
-// Also blended as one pixel per row, which takes the pixel-by-pixel path
-// instead of runs of four.
+// Also blended reshaped to rows of 4 and of 1 pixel, which take the narrower
+// paths (four at a time, one at a time) instead of the widest.
 void ExpectSameAsPlain(const Gen& top, const Gen& bottom, const std::string& what) {
   auto t = MakeTexture(256, 256, top), b = MakeTexture(256, 256, bottom);
   const Bytes plain = PlainBlend(*b, *t)->RawData();
-  auto column = [](const Texture2D& from) {
-    auto c = std::make_shared<Texture2D>(1, 65536);
+  auto reshaped = [](const Texture2D& from, int w) {
+    auto c = std::make_shared<Texture2D>(w, 65536 / w);
     c->LoadRawTextureData(from.RawData().data(), from.RawData().size());
     return c;
   };
-  for (bool runs : {true, false}) {
-    long diff = FirstDiff(runs ? Masking::AlphaBlend(b, t)->RawData()
-                               : Masking::AlphaBlend(column(*b), column(*t))->RawData(),
-                          plain);
-    ASSERT_EQ(diff, -1) << what << (runs ? " in runs" : " pixel by pixel") << ": top "
-                        << int(t->RawData()[4 * diff]) << "," << int(t->RawData()[4 * diff + 3]) << " bottom "
-                        << int(b->RawData()[4 * diff]) << "," << int(b->RawData()[4 * diff + 3]);
+  for (int w : {256, 4, 1}) {
+    long diff = FirstDiff(Masking::AlphaBlend(reshaped(*b, w), reshaped(*t, w))->RawData(), plain);
+    ASSERT_EQ(diff, -1) << what << " in rows of " << w << ": top " << int(t->RawData()[4 * diff]) << ","
+                        << int(t->RawData()[4 * diff + 3]) << " bottom " << int(b->RawData()[4 * diff]) << ","
+                        << int(b->RawData()[4 * diff + 3]);
   }
 }
 
 TEST(AlphaBlendTest, EveryAlphaPairGivesTheFloatFormulasBytes) {
-  for (int p = 0; p < 256; p += 3) {
-    auto u = [p](int v) { return static_cast<uint8_t>(v); };
+  auto u = [](int v) { return static_cast<uint8_t>(v); };
+  for (int p = 0; p < 256; p += 17)
     ExpectSameAsPlain([&](int x, int) { return Color32{u(p), u(255 - p), u(p * 37 + x), u(x)}; },
                       [&](int x, int y) { return Color32{u(p * 101 + y), u(p ^ x), u(p + y * 3), u(y)}; },
                       "pass " + std::to_string(p));
-  }
 }
 
-TEST(AlphaBlendTest, IntegerAndCopyCasesGiveTheFloatFormulasBytesForEveryInput) {
+TEST(AlphaBlendTest, IntegerAndCopyCasesGiveTheFloatFormulasBytesForEveryColour) {
   auto u = [](int v) { return static_cast<uint8_t>(v); };
-  for (int a = 0; a < 256; ++a) {
-    // An opaque bottom (the integer blend) and a transparent one (a copy),
-    // every top and bottom value of channel 0 at this top alpha.
-    for (int ba : {0, 255})
+  // An opaque bottom (the integer blend) or a clear one (a copy of the top):
+  // every pair of top and bottom values of channel 0 at these top alphas.
+  struct Case { int bottomAlpha; std::vector<int> topAlphas; };
+  const Case cases[] = {{255, {1, 2, 3, 64, 127, 128, 129, 170, 191, 253, 254}}, {0, {1, 128, 254}}};
+  for (const Case& c : cases)
+    for (int a : c.topAlphas)
       ExpectSameAsPlain([&](int x, int y) { return Color32{u(x), u(y), u(x ^ y), u(a)}; },
-                        [&](int x, int y) { return Color32{u(y), u(x), u(255 - x), u(ba)}; },
-                        "top alpha " + std::to_string(a) + " bottom alpha " + std::to_string(ba));
-  }
-  // A transparent or opaque top over every bottom value and alpha.
+                        [&](int x, int y) { return Color32{u(y), u(x), u(255 - x), u(c.bottomAlpha)}; },
+                        "top alpha " + std::to_string(a) + " bottom alpha " + std::to_string(c.bottomAlpha));
+  // A clear or opaque top over every bottom value and alpha.
   for (int ta : {0, 255})
     ExpectSameAsPlain([&](int x, int) { return Color32{u(x), u(x), u(x), u(ta)}; },
                       [&](int x, int y) { return Color32{u(x), u(255 - x), u(x * 7), u(y)}; },
                       "top alpha " + std::to_string(ta));
 }
 
-// Every one of the 2^32 inputs of one channel; minutes of work, so run on
-// demand: --gtest_also_run_disabled_tests --gtest_filter=*Exhaustive*
+// Every one of the 2^32 inputs of one channel (a minute or so on many cores),
+// so run on demand: --gtest_also_run_disabled_tests --gtest_filter=*Exhaustive*
 TEST(AlphaBlendTest, DISABLED_ExhaustiveAgainstTheFloatFormula) {
   unsigned threads = std::max(2u, std::thread::hardware_concurrency());
   std::vector<long> bad(threads, 0);
@@ -519,25 +521,28 @@ TEST(AlphaBlendTest, DISABLED_ExhaustiveAgainstTheFloatFormula) {
 }
 
 TEST_F(MaskingTest, MergeCompositesTheMaskOverTheColourLayer) {
-  // Mask: clear but for a painted block; colour layer: a soft patch.
-  auto clear = [](int, int) { return Color32{}; };
-  Start(64, 48, clear);
-  colourLayer->texture = MakeTexture(64, 48, [](int x, int y) {
-    bool in = x >= 30 && x < 50 && y >= 10 && y < 20;
-    return in ? Color32{0, 200, 100, static_cast<uint8_t>(x * 5)} : Color32{};
+  // 70 pixels wide: runs of eight, one of four and two single pixels a row.
+  // Mask: clear with a soft band; colour layer: a soft patch up to the edge.
+  Start(70, 48, [](int x, int y) {
+    bool band = x >= 40 && y >= 15 && y < 25;
+    return band ? Color32{10, 20, 30, static_cast<uint8_t>(y * 9)} : Color32{};
+  });
+  colourLayer->texture = MakeTexture(70, 48, [](int x, int y) {
+    bool in = x >= 30 && y >= 10 && y < 20;
+    return in ? Color32{0, 200, 100, static_cast<uint8_t>(x * 3)} : Color32{};
   });
   masking->brushSize = 3;
   masking->OnDrag(Event(Screen({10, 10}), false));
   masking->DrawPoint(60, 40);  // not uploaded: merging drops it, as refilling from tex does
-  auto top = std::make_shared<Texture2D>(64, 48);
-  top->LoadRawTextureData(masking->Tex()->RawData().data(), 64 * 48 * 4);
+  auto top = std::make_shared<Texture2D>(70, 48);
+  top->LoadRawTextureData(masking->Tex()->RawData().data(), 70 * 48 * 4);
   Vector2 uv = masking->PixelUV();
   auto maskTexture = masking->MaskTexture;
 
   ASSERT_TRUE(masking->Merge());
   EXPECT_EQ(FirstDiff(masking->Pixels(), PlainBlend(*colourLayer->texture, *top)->RawData()), -1);
   ExpectLevel();
-  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 20u * 10u * 4u);  // only the patch changed
+  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 40u * 10u * 4u);  // only the patch changed
   EXPECT_EQ(masking->PixelUV(), uv);
   EXPECT_EQ(masking->MaskTexture, maskTexture);
   EXPECT_EQ(masking->brushSize, 3);

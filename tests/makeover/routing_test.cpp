@@ -13,6 +13,7 @@
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/store/Preferences.h"
+#include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/Image.h"
@@ -24,7 +25,11 @@
 #include "makeover/CheckListScript.h"
 #include "makeover/DatabaseManager.h"
 #include "makeover/GameManager.h"
+#include "makeover/Impacts.h"
+#include "makeover/Masking.h"
 #include "makeover/SessionManager.h"
+#include "shell/PausePanel.h"
+#include "shell/UIManager.h"
 #include "makeover/Tools.h"
 
 using namespace core;
@@ -503,6 +508,13 @@ TEST_F(RoutingTest, ImpactEventsReachTheControllerOnce) {
   SessionManager::Reset();
 }
 
+TEST_F(RoutingTest, PauseOpensThePausePanel) {
+  Build();
+  gm->PausePanel();
+  EXPECT_TRUE(shell::UIManager::Instance().GetPanel<shell::PausePanel>());
+  Time::SetTimeScale(1);
+}
+
 TEST_F(RoutingTest, ActivateToolsShowsTheGroupsOfOneCategory) {
   Tool2* a = AddTool<Tool2>("a", {0, 0, 10, 10}, "A");
   Tool2* b = AddTool<Tool2>("b", {0, 0, 10, 10}, "B");
@@ -516,6 +528,56 @@ TEST_F(RoutingTest, ActivateToolsShowsTheGroupsOfOneCategory) {
   gm->ActivateTools("Lips");
   EXPECT_TRUE(a->Object().Parent()->ActiveSelf());
   EXPECT_FALSE(b->Object().Parent()->ActiveSelf());
+}
+
+TEST_F(RoutingTest, ANewStrokeNeverJoinsThePreviousOne) {
+  // A 600 x 600 mask over the corner of the screen; strokes open its cover.
+  auto cover = std::make_shared<Texture2D>(600, 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 600; ++x) cover->SetPixel32(x, y, {200, 150, 150, 255});
+  RawImage* colour = Place(Canvas(), "Colour", {0, 0, 600, 600})->AddComponent<RawImage>();
+  RawImage* mask = Place(Canvas(), "Mask", {0, 0, 600, 600})->AddComponent<RawImage>();
+  auto* painter = SceneObject::Create("Masking")->AddComponent<Masking>();
+  painter->paintColor = {0, 0, 0, 0};
+  auto brush = [&](const char* name, float x) {
+    Tool14* t = AddTool<Tool14>(name, {x, 40, 40, 80}, "Lipstick");
+    SceneObject* tip = SceneObject::Create("Tip", &t->Object());
+    tip->GetTransform().SetLocalPosition({20, 80, 0});
+    t->Point = tip;
+    return t;
+  };
+  Tool14* left = brush("left", 40);
+  brush("right", 500);
+  impactList.push_back(SceneObject::Create("Lips")->AddComponent<Impact14>());
+  impactList.back()->ID = "Lipstick";
+  Build();
+  painter->SetMasking(colour, mask, cover, cover);
+  painter->SetBrushSize(6);
+  auto opened = [&](Vector2 p) { return painter->Tex()->GetPixel32(int(p.x), int(p.y)).a == 0; };
+
+  // One stroke with the left brush, up to the top of the mask.
+  Pointer(M, {60, 80});
+  Pointer(B, {60, 80});
+  engine->Frame();
+  for (float y = 120; y <= 480; y += 20) {
+    Pointer(M, {100, y});
+    engine->Frame();
+  }
+  Vector2 end = left->pointerEventData.position;
+  Pointer(E, {100, 480});
+  engine->Frame();
+  EXPECT_TRUE(opened(end));
+
+  // A finger down on the other brush paints under that finger only: nothing
+  // on the way between the two.
+  Pointer(M, {520, 80});
+  Pointer(B, {520, 80});
+  engine->Frame();
+  EXPECT_TRUE(opened({520, 80}));
+  Vector2 middle = (end + Vector2{520, 80}) / 2;
+  EXPECT_FALSE(opened(middle)) << middle.x << "," << middle.y;
+  Pointer(E, {520, 80});
+  engine->Frame();
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "frontend/Activity8.h"
+
+#include "core/data/Registry.h"
+#include "core/platform/SdlPlatform.h"
+#include "core/scene/Scene.h"
+#include "core/store/DataFolder.h"
+#include "core/util/Log.h"
+#include "frontend/MusicManager.h"
+#include "host/AdShow.h"
+#include "shell/LoadPanel.h"
+#include "shell/UIManager.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(Activity8, t) {
+  t.Field("overPanel", &Activity8::overPanel);
+  t.Method("CaptureScreenshot", &Activity8::CaptureScreenshot);
+  t.Method("lastGame", &Activity8::lastGame);
+  t.Method("onclick", &Activity8::onclick);
+  t.Method("Off2s", &Activity8::Off2s);
+  t.Method("RateUs", &Activity8::RateUs);
+}
+
+std::filesystem::path Activity8::ScreenshotPath() { return core::DataFolder::Path() / kFileName; }
+
+void Activity8::CaptureScreenshot() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+  // Encoded off the main thread; the file appears whole (temp + rename) or not at all.
+  if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
+    std::filesystem::path file = ScreenshotPath();
+    platform->SaveScreenshotAsync(file, [file](bool ok) {
+      if (!ok) core::Log::Warning("Activity8: could not save " + file.string());
+    });
+  } else {
+    core::Log::Warning("Activity8: no screen to capture");
+  }
+  // The end panel follows whether or not the file could be written.
+  Invoke(kEndPanelDelay, [this] { lastGame(); });
+}
+
+void Activity8::lastGame() {
+  if (core::SceneObject* o = overPanel.Get()) o->SetActive(true);
+  host::AdShow::AdCom();
+}
+
+void Activity8::onclick() {
+  shell::LoadPanel* panel = shell::UIManager::Instance().ShowPanel<shell::LoadPanel>();
+  if (!panel) {
+    core::Log::Warning("Activity8: no loading panel, staying on the end panel");
+    return;
+  }
+  panel->GoMain([] {
+    core::Scenes::LoadScene("Menu");
+    host::AdShow::AdHome();
+  });
+}
+
+void Activity8::Off2s() {
+  if (core::SceneObject* o = overPanel.Get()) o->SetActive(false);
+}
+
+}  // namespace frontend

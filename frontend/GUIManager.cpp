@@ -1,0 +1,132 @@
+#include "frontend/GUIManager.h"
+
+#include "core/data/Registry.h"
+#include "core/platform/Input.h"
+#include "core/scene/Scene.h"
+#include "core/store/Preferences.h"
+#include "core/util/Log.h"
+#include "frontend/MusicManager.h"
+#include "host/AdShow.h"
+#include "maker/ConsoliVelmUtills.h"
+#include "makeover/GameManager.h"
+#include "makeover/SessionManager.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(GUIManager, t) {
+  t.Field("soundToggle", &GUIManager::soundToggle);
+  t.Field("musicToggle", &GUIManager::musicToggle);
+  t.Field("Activities", &GUIManager::Activities);
+  t.Field("Activity7", &GUIManager::Activity7);
+  t.Field("Left", &GUIManager::Left);
+  t.Field("Right", &GUIManager::Right);
+  t.Field("BackToMenudialog", &GUIManager::BackToMenudialog);
+  t.Field("ActivityIndex", &GUIManager::ActivityIndex);
+  t.Method("NextActivity", &GUIManager::NextActivity);
+  t.Method("PreviousActivity", &GUIManager::PreviousActivity);
+  t.Method("GoToActivity7", &GUIManager::GoToActivity7);
+  t.Method("NotNow", &GUIManager::NotNow);
+  t.Method("ShowDialog", &GUIManager::ShowDialog);
+  t.Method("GoToMainMenu", &GUIManager::GoToMainMenu);
+  t.Method("CaputreAndSave", &GUIManager::CaputreAndSave);
+  t.Method("MusicToggle", &GUIManager::MusicToggle);
+  t.Method("SoundToggle", &GUIManager::SoundToggle);
+  t.Method("Restore", &GUIManager::Restore);
+  t.Method("MoreApps", &GUIManager::MoreApps);
+  t.Method("Facebook", &GUIManager::Facebook);
+}
+
+namespace {
+void Show(const core::Ref<core::SceneObject>& o, bool on) {
+  if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
+}
+void Interactable(const core::Ref<core::Button>& b, bool on) {
+  if (core::Button* button = b.Get()) button->SetInteractable(on);
+}
+}  // namespace
+
+void GUIManager::Start() {
+  makeover::SessionManager::currentScreen = "MainMenu";
+  maker::ConsoliVelmUtills::logScreen("Main Menu");
+  // Shown without notifying: the switches already hold these states.
+  if (core::Toggle* t = soundToggle.Get())
+    t->SetIsOnWithoutNotify(core::Preferences::GetInt(MusicManager::kSoundKey, 1) == 1);
+  if (core::Toggle* t = musicToggle.Get())
+    t->SetIsOnWithoutNotify(core::Preferences::GetInt(MusicManager::kMusicKey, 1) == 1);
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
+}
+
+void GUIManager::Update() {
+  if (core::Input::BackKeyDown()) Show(BackToMenudialog, true);
+}
+
+void GUIManager::NextActivity() {
+  MusicManager::PlayClick();
+  host::AdShow::AdLevelChoose();
+  int count = static_cast<int>(Activities.size());
+  if (ActivityIndex < 0 || ActivityIndex + 1 >= count) return;
+  Show(Activities[static_cast<size_t>(ActivityIndex)], false);
+  ++ActivityIndex;
+  Show(Activities[static_cast<size_t>(ActivityIndex)], true);
+  if (ActivityIndex == count - 1) Interactable(Right, false);
+  Interactable(Left, true);
+}
+
+void GUIManager::PreviousActivity() {
+  MusicManager::PlayClick();
+  host::AdShow::AdLevelChoose();
+  if (ActivityIndex <= 0 || ActivityIndex >= static_cast<int>(Activities.size())) return;
+  Show(Activities[static_cast<size_t>(ActivityIndex)], false);
+  --ActivityIndex;
+  Show(Activities[static_cast<size_t>(ActivityIndex)], true);
+  if (ActivityIndex == 0) Interactable(Left, false);
+  Interactable(Right, true);
+}
+
+void GUIManager::GoToActivity7() {
+  host::AdShow::AdCom();
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->voice1);
+  if (Activities.empty()) {
+    core::Log::Warning("GUIManager: no activities; the accessory step stays closed");
+    return;
+  }
+  // The last activity, whichever is current.
+  Show(Activities.back(), false);
+  Show(Activity7, true);
+  Interactable(Right, false);
+  Interactable(Left, false);
+}
+
+void GUIManager::NotNow() {
+  MusicManager::PlayClick();
+  Show(BackToMenudialog, false);
+}
+
+void GUIManager::ShowDialog() {
+  MusicManager::PlayClick();
+  host::AdShow::AdHome();
+  core::Scenes::LoadScene("Menu");
+}
+
+void GUIManager::GoToMainMenu() { ShowDialog(); }
+
+void GUIManager::CaputreAndSave() {
+  if (makeover::GameManager* g = makeover::GameManager::instance.Get()) g->CaptureAndSave();
+  else core::Log::Warning("GUIManager: no play session to capture");
+  MusicManager::PlayClick();
+  maker::ConsoliVelmUtills::logScreen("Capture Screen shot");
+}
+
+void GUIManager::MusicToggle() {
+  MusicManager::PlayClick();
+  core::Toggle* t = musicToggle.Get();
+  MusicManager::SetMusicSwitch(t && t->IsOn());
+}
+
+void GUIManager::SoundToggle() {
+  MusicManager::PlayClick();
+  core::Toggle* t = soundToggle.Get();
+  MusicManager::SetSoundSwitch(t && t->IsOn());
+}
+
+}  // namespace frontend

@@ -1,0 +1,43 @@
+#pragma once
+// The play scene's navigator: pages through the makeover activities, leads
+// to the accessory step, asks before going back to the menu (also on the
+// back key), captures the picture and holds the music and sound switches.
+#include <vector>
+
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/Button.h"
+#include "core/ui/Toggle.h"
+
+namespace frontend {
+
+class GUIManager : public core::Component {
+ public:
+  core::Ref<core::Toggle> soundToggle;
+  core::Ref<core::Toggle> musicToggle;
+  std::vector<core::Ref<core::SceneObject>> Activities;  // at least one
+  core::Ref<core::SceneObject> Activity7;
+  core::Ref<core::Button> Left;
+  core::Ref<core::Button> Right;
+  core::Ref<core::SceneObject> BackToMenudialog;
+  int ActivityIndex = 0;
+
+  void Start() override;
+  void Update() override;
+
+  void NextActivity();
+  void PreviousActivity();
+  void GoToActivity7();
+  void NotNow();
+  void ShowDialog();
+  void GoToMainMenu();
+  void CaputreAndSave();
+  void MusicToggle();
+  void SoundToggle();
+  void Restore() {}
+  void MoreApps() {}
+  void Facebook() {}
+};
+
+}  // namespace frontend

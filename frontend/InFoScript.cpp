@@ -1,0 +1,57 @@
+#include "frontend/InFoScript.h"
+
+#include "core/data/Registry.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/MusicManager.h"
+#include "host/ClientIdeSystem.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(InFoScript, t) {
+  t.Field("SHOWEX", &InFoScript::SHOWEX);
+  t.Field("SHOWLOG", &InFoScript::SHOWLOG);
+  t.Field("YINSIcl", &InFoScript::YINSIcl);
+  t.Field("MOREGAME", &InFoScript::MOREGAME);
+  t.Field("email", &InFoScript::email);
+  t.Field("EMAil", &InFoScript::EMAil);
+  t.Method("ShowExit", static_cast<void (InFoScript::*)()>(&InFoScript::ShowExit));
+}
+
+std::string InFoScript::MailLine(const std::string& mail) {
+  return (LanguageManager::IsChinese() ? "客服邮箱:" : "email:") + mail;
+}
+
+void InFoScript::Apply(const host::ChannelObj& channel) {
+  auto show = [](const core::Ref<core::SceneObject>& o, bool on) {
+    if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
+  };
+  show(SHOWLOG, channel.showLogout);
+  show(YINSIcl, channel.ysclBtn);
+  show(MOREGAME, channel.moreGames);
+  show(EMAil, channel.showMail);
+  if (core::Text* t = email.Get()) t->SetText(MailLine(channel.mail));
+}
+
+void InFoScript::Start() {
+  core::Ref<InFoScript> self(this);
+  host::ClientIdeSystem::Control("onChannelInfo", host::ClientIdeSystem::ChannelCallback([self](host::ChannelObj c) {
+    if (InFoScript* s = self.Get()) s->Apply(c);
+  }));
+}
+
+void InFoScript::ShowExit(bool) {
+  MusicManager::PlayClick();
+  core::Ref<InFoScript> self(this);
+  host::ClientIdeSystem::Control("onChannelInfo", host::ClientIdeSystem::ChannelCallback([self](host::ChannelObj c) {
+    InFoScript* s = self.Get();
+    if (!s) return;
+    if (c.showExit) {
+      if (core::SceneObject* o = s->SHOWEX.Get()) o->SetActive(true);
+      host::ClientIdeSystem::Control("ADShowNative", "101");
+    } else {
+      host::ClientIdeSystem::Control("ADShowQuit");
+    }
+  }));
+}
+
+}  // namespace frontend

@@ -1,0 +1,33 @@
+#pragma once
+// The loading scene (second in the scene list): loads "Menu" behind a
+// progress bar and a percentage.
+#include <string>
+
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/time/Routine.h"
+#include "core/ui/Slider.h"
+#include "core/ui/Text.h"
+
+namespace frontend {
+
+class Loading : public core::Component {
+ public:
+  core::Ref<core::Text> text;
+  core::Ref<core::Slider> progressSlider;  // range 0..1
+
+  void Start() override;
+  core::Routine LoadWait();
+
+  // "45%" for 0.45; 0.9 and above read as full ("100%"). The number is
+  // written the same on every machine, whatever its locale.
+  static std::string PercentText(float progress);
+  static float BarValue(float progress) { return progress >= kFull ? 1.0f : progress; }
+
+  // The scene load reports up to 0.9 while it loads.
+  static constexpr float kFull = 0.9f;
+  static constexpr double kEndWait = 1.5;  // game seconds
+  static constexpr std::string_view kMenuScene = "Menu";
+};
+
+}  // namespace frontend

@@ -1,0 +1,15 @@
+#include "frontend/LuckyBagScenes.h"
+
+#include "core/data/Registry.h"
+#include "shell/UIManager.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(FDScene, t) { (void)t; }
+MAKEOVER_COMPONENT(FDYScene, t) { (void)t; }
+
+// By name: the panels belong to the shell and may be absent from a build.
+void FDScene::Start() { shell::UIManager::Instance().ShowPanel(kPanel); }
+void FDYScene::Start() { shell::UIManager::Instance().ShowPanel(kPanel); }
+
+}  // namespace frontend

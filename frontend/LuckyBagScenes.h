@@ -1,0 +1,21 @@
+#pragma once
+// Entries of the two lucky-bag scenes: each shows its shell panel.
+#include <string_view>
+
+#include "core/scene/Component.h"
+
+namespace frontend {
+
+class FDScene : public core::Component {
+ public:
+  void Start() override;
+  static constexpr std::string_view kPanel = "FDPanel";
+};
+
+class FDYScene : public core::Component {
+ public:
+  void Start() override;
+  static constexpr std::string_view kPanel = "FDYPanel";
+};
+
+}  // namespace frontend

@@ -1,0 +1,113 @@
+#include "frontend/MenuScript.h"
+
+#include "core/data/Registry.h"
+#include "core/platform/Input.h"
+#include "frontend/MusicManager.h"
+#include "host/AdShow.h"
+#include "maker/ConsoliVelmUtills.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(MenuScript, t) {
+  t.Field("selectionScreen", &MenuScript::selectionScreen);
+  t.Field("menuScreen", &MenuScript::menuScreen);
+  t.Field("soundToggle", &MenuScript::soundToggle);
+  t.Field("musicToggle", &MenuScript::musicToggle);
+  t.Field("ExitDialog", &MenuScript::ExitDialog);
+  t.Field("LOGoutDialog", &MenuScript::LOGoutDialog);
+  t.Method("GoToSelectionScreen", &MenuScript::GoToSelectionScreen);
+  t.Method("ShowExitDialog", &MenuScript::ShowExitDialog);
+  t.Method("ShowLogoutDialog", &MenuScript::ShowLogoutDialog);
+  t.Method("YesButtonClicked", &MenuScript::YesButtonClicked);
+  t.Method("ExitAndLogOff", &MenuScript::ExitAndLogOff);
+  t.Method("BtnMoreGame", &MenuScript::BtnMoreGame);
+  t.Method("BtnYscl", &MenuScript::BtnYscl);
+  t.Method("BtnLogout", &MenuScript::BtnLogout);
+  t.Method("ButtonClickSound", &MenuScript::ButtonClickSound);
+  t.Method("RateUs", &MenuScript::RateUs);
+  t.Method("PrivacyPolicy", &MenuScript::PrivacyPolicy);
+  t.Method("MusicToggle", &MenuScript::MusicToggle);
+  t.Method("SoundToggle", &MenuScript::SoundToggle);
+}
+
+namespace {
+void Show(const core::Ref<core::SceneObject>& o, bool on) {
+  if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
+}
+}  // namespace
+
+void MenuScript::Start() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+}
+
+void MenuScript::Update() {
+  if (core::Input::BackKeyDown()) maker::ConsoliVelmUtills::showExitAd();
+}
+
+void MenuScript::GoToSelectionScreen() {
+  host::AdShow::AdStartToGame();
+  MusicManager::PlayClick();
+  Show(selectionScreen, true);
+  Show(menuScreen, false);
+}
+
+void MenuScript::ShowExitDialog() {
+  MusicManager::PlayClick();
+  Show(ExitDialog, true);
+  host::AdShow::AdCom();
+}
+
+void MenuScript::ShowLogoutDialog() {
+  MusicManager::PlayClick();
+  Show(LOGoutDialog, true);
+  host::AdShow::AdCom();
+}
+
+void MenuScript::YesButtonClicked() {
+  MusicManager::PlayClick();
+  host::AdShow::AdQuit();
+}
+
+void MenuScript::ExitAndLogOff() {
+  MusicManager::PlayClick();
+  Show(ExitDialog, false);
+  Show(LOGoutDialog, false);
+  host::AdShow::AdHome();
+}
+
+void MenuScript::BtnMoreGame() {
+  MusicManager::PlayClick();
+  host::AdShow::AdMore();
+}
+
+void MenuScript::BtnYscl() {
+  MusicManager::PlayClick();
+  host::AdShow::AdYscl();
+}
+
+void MenuScript::BtnLogout() {
+  MusicManager::PlayClick();
+  host::AdShow::AdLogout();
+}
+
+void MenuScript::ButtonClickSound() {
+  MusicManager::PlayClick();
+  host::AdShow::AdCom();
+}
+
+// The front menu sets the sources directly; the effect is the navigator's.
+void MenuScript::MusicToggle() {
+  MusicManager::PlayClick();
+  host::AdShow::AdCom();
+  core::Toggle* t = musicToggle.Get();
+  MusicManager::SetMusicSwitch(t && t->IsOn());
+}
+
+void MenuScript::SoundToggle() {
+  MusicManager::PlayClick();
+  host::AdShow::AdCom();
+  core::Toggle* t = soundToggle.Get();
+  MusicManager::SetSoundSwitch(t && t->IsOn());
+}
+
+}  // namespace frontend

@@ -1,0 +1,106 @@
+// The preference file as found on disk: any bytes. A file that opens keeps
+// every value through a save and a reopen; one that does not is kept aside
+// byte for byte and the store starts empty.
+// fuzz-dict: json.dict
+// fuzz-libs: core
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "FuzzSupport.h"
+#include "core/store/Preferences.h"
+#include "core/util/Json.h"
+
+namespace fs = std::filesystem;
+using core::Preferences;
+
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+// What the file should hold, read the same way as the store: sections in the
+// order ints, floats, strings (a later one wins for a key given twice).
+std::map<std::string, Value> Expected(const core::Json& root) {
+  std::map<std::string, Value> out;
+  if (const core::Json* ints = core::JsonFind(root, "ints"))
+    for (auto& [k, v] : ints->items()) out[k] = v.get<int>();
+  if (const core::Json* floats = core::JsonFind(root, "floats"))
+    for (auto& [k, v] : floats->items()) {
+      if (v.is_number()) out[k] = static_cast<float>(v.get<double>());
+      else out.erase(k);  // written as bits: the round trip below checks those
+    }
+  if (const core::Json* strings = core::JsonFind(root, "strings"))
+    for (auto& [k, v] : strings->items()) {
+      if (v.is_string()) out[k] = v.get<std::string>();
+      else out.erase(k);
+    }
+  return out;
+}
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void CheckHolds(const std::map<std::string, Value>& values) {
+  for (const auto& [key, v] : values) {
+    if (const int* i = std::get_if<int>(&v)) {
+      FUZZ_CHECK(Preferences::GetInt(key, *i ^ 1) == *i, "int kept");
+    } else if (const float* f = std::get_if<float>(&v)) {
+      FUZZ_CHECK(SameFloat(Preferences::GetFloat(key, -*f), *f), "float kept");
+    } else {
+      const auto& s = std::get<std::string>(v);
+      FUZZ_CHECK(Preferences::GetString(key, s + "?") == s, "text kept");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietLog();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path dir = fuzz::ScratchDir() / "prefs";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  const fs::path file = dir / "prefs.json";
+  fuzz::WriteFile(file, data, size);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  if (!Preferences::Open(file)) {
+    FUZZ_CHECK(!fs::exists(file), "unreadable file moved away");
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir)) {
+      FUZZ_CHECK(e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0, "only the kept file is left");
+      FUZZ_CHECK(fuzz::ReadFile(e.path()) == bytes, "kept file holds the player's bytes");
+      ++aside;
+    }
+    FUZZ_CHECK(aside == 1, "one kept file");
+    FUZZ_CHECK(!Preferences::HasKey("ints") && Preferences::GetInt("a", 7) == 7, "store starts empty");
+    return 0;
+  }
+
+  core::Json root;
+  FUZZ_CHECK(core::ParseJson(bytes, root) || size == 0, "a file that opened is JSON (or empty)");
+  std::map<std::string, Value> values = size ? Expected(root) : std::map<std::string, Value>{};
+  CheckHolds(values);
+
+  // Our own additions: any bytes as a text, a float from the input's bits.
+  float f = 0;
+  if (size >= sizeof f) std::memcpy(&f, data, sizeof f);
+  values["fuzz/text"] = bytes;
+  values["fuzz/float"] = f;
+  values["fuzz/int"] = static_cast<int>(size);
+  Preferences::SetString("fuzz/text", bytes);
+  Preferences::SetFloat("fuzz/float", f);
+  Preferences::SetInt("fuzz/int", static_cast<int>(size));
+  FUZZ_CHECK(Preferences::Save(), "saved");
+  FUZZ_CHECK(Preferences::Open(file), "our own file opens again");
+  CheckHolds(values);
+  FUZZ_CHECK(SameFloat(Preferences::GetFloat("fuzz/float"), f), "any float bits kept");
+  return 0;
+}

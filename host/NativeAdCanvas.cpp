@@ -1,0 +1,556 @@
+#include "host/NativeAdCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/data/Registry.h"
+#include "core/net/Http.h"
+#include "core/platform/Device.h"
+#include "core/render/Sprite.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/ui/Text.h"
+#include "core/util/Log.h"
+#include "host/ClientIdeSystem.h"
+#include "host/NativeAdViews.h"
+
+namespace host {
+
+using core::Image;
+using core::Log;
+using core::Ref;
+using core::SceneObject;
+using core::Text;
+
+// ---- the message -------------------------------------------------------------
+
+bool ReadNativeAdData(std::string_view json, TarvNaviteAdData& out, std::string* error) {
+  core::Json j;
+  if (!core::ParseJson(json, j, error)) return false;
+  if (!j.is_object()) {
+    if (error) *error = "not a JSON object";
+    return false;
+  }
+  TarvNaviteAdData read;
+  if (!core::FromJson(j, read, error)) return false;
+  out = std::move(read);
+  return true;
+}
+
+// ---- shared by both views ------------------------------------------------------
+
+namespace {
+
+void SetActive(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* obj = o.Get()) obj->SetActive(on);
+}
+void SetText(const Ref<Text>& t, const std::string& text) {
+  if (Text* w = t.Get()) w->SetText(text);
+}
+void ClearPicture(const Ref<Image>& img) {
+  if (Image* i = img.Get()) i->SetSprite(nullptr);
+}
+
+enum class Creative { BigPicture, TextsOnly, Video, SmallPicture, ThreePictures };
+
+Creative CreativeOf(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 102: case 103: case 104: return Creative::BigPicture;
+    case 6: case 9: case 106: case 109: return Creative::Video;
+    case 7: case 107: return Creative::SmallPicture;
+    case 8: case 108: return Creative::ThreePictures;
+    default: return Creative::TextsOnly;  // 5, 105 and anything else
+  }
+}
+
+}  // namespace
+
+struct NativeAdViewBase::Parts {
+  Ref<SceneObject> imageGroup;
+  Ref<Image> image;
+  Ref<SceneObject> textGroup;
+  Ref<SceneObject> smallGroup;
+  Ref<Image> smallImage;
+  Ref<SceneObject> threeGroup;
+  Ref<Image> threeOwn;  // full view: the group's own picture
+  const std::vector<Ref<Image>>* threeImages = nullptr;
+  bool everyThree = true;  // full view fills every listed picture, the icon view only the first
+  Ref<SceneObject> videoGroup;
+  Ref<Image> video;
+};
+
+NativeAdViewBase::NativeAdViewBase(bool verbose, bool errorsAsErrors)
+    : verbose_(verbose), errorsAsErrors_(errorsAsErrors) {
+  InstallNativeAdViewHooks();
+}
+
+void NativeAdViewBase::Report(std::string_view command, const std::string& id) const {
+  ClientIdeSystem::Control(command, std::string_view(id));
+}
+
+void NativeAdViewBase::ResetParts(const Parts& p) {
+  SetActive(p.imageGroup, false);
+  SetActive(p.smallGroup, false);
+  SetActive(p.threeGroup, false);
+  SetActive(p.videoGroup, false);
+  ClearPicture(p.video);
+  ClearPicture(p.image);
+  ClearPicture(p.smallImage);
+  ClearPicture(p.threeOwn);
+  if (p.threeImages)
+    for (auto& img : *p.threeImages) ClearPicture(img);
+}
+
+void NativeAdViewBase::DownloadPicture(const std::string& url, Ref<Image> target) {
+  if (verbose_) Log::Debug("开始加载图片" + url);
+  if (!core::Http::AcceptableUrl(url)) {
+    Log::Warning("native ad: picture address is not http(s), not fetched");
+    return;
+  }
+  const uint64_t show = showCount_;
+  core::Http::Get(url, core::HttpBody::Picture, *this, [this, target, show](core::HttpRequest& r) {
+    if (verbose_) Log::Debug(std::string(r.Done() ? "True" : "False") + "请求完毕");
+    if (!r.Ok()) {
+      Log::Write(errorsAsErrors_ ? core::LogLevel::Error : core::LogLevel::Info, r.Error() + "-----------------");
+      return;
+    }
+    // A newer advertisement took the view: this picture is not its own.
+    if (show != showCount_) return;
+    Image* img = target.Get();
+    if (!img) return;
+    auto sprite = core::Sprite::Create(r.Texture());
+    sprite->name = img->Object().name;
+    img->SetSprite(std::move(sprite));
+    if (verbose_) Log::Debug("图片加载完成" + img->Object().name);
+  });
+  if (verbose_) Log::Debug("请求中");
+}
+
+void NativeAdViewBase::PlaceCloseArea(Image* area, const TarvADConfig& config) {
+  if (!area) return;
+  core::Transform& t = area->GetTransform();
+  t.SetSizeDelta({static_cast<float>(config.closeBtnWidth), static_cast<float>(config.closeBtnHeight)});
+  t.SetAnchoredPosition({static_cast<float>(config.closePosX), -static_cast<float>(config.closePosY)});
+  // Colour (0, 255, 34, 120) in units where 1 is full: every channel but red
+  // saturates, so the test colour is opaque cyan.
+  area->color = core::Color{0, 1, 1, config.isTest ? 1.0f : 0.0f};
+}
+
+bool NativeAdViewBase::ShowCreative(const Parts& p, const TarvNaviteAdItem& item) {
+  const std::vector<std::string>& urls = item.imgUrlList;
+  Creative kind = CreativeOf(item.creativeType);
+  bool needsFirst = kind == Creative::BigPicture || kind == Creative::Video || kind == Creative::SmallPicture;
+  if (needsFirst && urls.empty()) {
+    Log::Warning("native ad: no picture address in the advertisement");
+    return false;
+  }
+  switch (kind) {
+    case Creative::TextsOnly:
+      return true;
+    case Creative::BigPicture:
+      if (urls[0].empty()) return false;
+      DownloadPicture(urls[0], p.image);
+      SetActive(p.imageGroup, true);
+      return true;
+    case Creative::Video:
+      if (urls[0].empty()) return false;
+      DownloadPicture(urls[0], p.video);
+      SetActive(p.videoGroup, true);
+      return true;
+    case Creative::SmallPicture:
+      if (urls[0].empty()) return true;  // texts only
+      DownloadPicture(urls[0], p.smallImage);
+      SetActive(p.smallGroup, true);
+      return true;
+    case Creative::ThreePictures:
+      if (urls.empty()) {
+        Log::Warning("native ad: no picture address in the advertisement");
+        return false;
+      }
+      if (p.threeOwn) DownloadPicture(urls[0], p.threeOwn);
+      if (p.threeImages) {
+        size_t n = p.everyThree ? std::min(urls.size(), p.threeImages->size()) : std::min<size_t>(1, p.threeImages->size());
+        for (size_t i = 0; i < n; ++i) DownloadPicture(urls[i], (*p.threeImages)[i]);
+      }
+      SetActive(p.threeGroup, true);
+      return true;
+  }
+  return true;
+}
+
+// ---- full view -----------------------------------------------------------------
+
+namespace {
+constexpr std::string_view kFullShow = "reportAdShow", kFullClick = "reportAdClick", kFullClose = "reportAdclose",
+                           kFullDownload = "startDownload";
+constexpr std::string_view kIconShow = "icon_reportAdShow", kIconClick = "icon_reportAdClick",
+                           kIconClose = "icon_reportAdclose", kIconDownload = "icon_startDownload";
+}  // namespace
+
+ADCanvasInfo::ADCanvasInfo() : NativeAdViewBase(true, false) {}
+
+void ADCanvasInfo::Start() {
+  core::CanvasScaler* scaler = Object().GetComponentInParent<core::CanvasScaler>();
+  if (!scaler) return;
+  core::Vector2 screen = core::Device::ScreenSize();
+  scaler->uiScaleMode = core::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  if (screen.x > screen.y) {
+    scaler->referenceResolution = {1024, 576};
+    scaler->matchWidthOrHeight = 1;
+  } else {
+    scaler->referenceResolution = {576, 1024};
+    scaler->matchWidthOrHeight = 0;
+  }
+}
+
+void ADCanvasInfo::infoNative() {
+  Parts p;
+  p.imageGroup = AdImageGroup;
+  p.image = AdImage;
+  p.smallGroup = AdSmallGroup;
+  p.smallImage = AdSmallImage;
+  p.threeGroup = AdThreeGroup ? Ref<SceneObject>(&AdThreeGroup->Object()) : Ref<SceneObject>();
+  p.threeOwn = AdThreeGroup;
+  p.threeImages = &AdThreeImages;
+  p.videoGroup = AdVideoGroup;
+  p.video = Advideo;
+  ResetParts(p);
+  AdTextGroupBtn = false;
+  AdCloseIconBtn = false;
+  SetText(AdSourceText, "");
+  SetText(AdTitle, "");
+  SetText(AdBtnText, "");
+}
+
+void ADCanvasInfo::showNativeAD(const TarvNaviteAdData& adInfo) {
+  infoNative();
+  ++showCount_;
+  if (adInfo.code != 200) return;
+  if (adInfo.adList.empty()) {
+    Log::Warning("native ad: the advertisement list is empty");
+    return;
+  }
+  const TarvNaviteAdItem& item = adInfo.adList.front();
+  SetText(AdSourceText, item.source);
+  SetText(AdTitle, item.title);
+  SetText(AdBtnText, item.clickBtnTxt);
+  AdTextGroupBtn = adInfo.config.isTextBtn;
+  AdCloseIconBtn = adInfo.config.closeBgBtn;
+  PlaceCloseArea(AdCloseBtn.Get(), adInfo.config);
+
+  Parts p;
+  p.imageGroup = AdImageGroup;
+  p.image = AdImage;
+  p.textGroup = AdTextGroup;
+  p.smallGroup = AdSmallGroup;
+  p.smallImage = AdSmallImage;
+  p.threeGroup = AdThreeGroup ? Ref<SceneObject>(&AdThreeGroup->Object()) : Ref<SceneObject>();
+  p.threeOwn = AdThreeGroup;
+  p.threeImages = &AdThreeImages;
+  p.everyThree = true;
+  p.videoGroup = AdVideoGroup;
+  p.video = Advideo;
+  if (!ShowCreative(p, item)) return;
+
+  SetActive(NativeAd, true);
+  adId = item.adId;
+  Report(kFullShow, adId);
+}
+
+void ADCanvasInfo::onCallNativeClose() {
+  SetActive(NativeAd, false);
+  infoNative();
+}
+
+void ADCanvasInfo::onNativeClose() {
+  Log::Debug("关闭广告");
+  SetActive(NativeAd, false);
+  infoNative();
+  Report(kFullClose, adId);
+}
+
+void ADCanvasInfo::clickNativeBtn() {
+  Log::Debug("点击广告");
+  if (!adId.empty()) Report(kFullClick, adId);
+}
+
+void ADCanvasInfo::onNativeDownload() {
+  Log::Debug("点击下载按钮");
+  if (!adId.empty()) Report(kFullDownload, adId);
+}
+
+void ADCanvasInfo::clickNativeCloseBg() {
+  Log::Debug("点击关闭");
+  if (AdCloseIconBtn) clickNativeBtn();
+}
+
+void ADCanvasInfo::clickNativeTextGroup() {
+  Log::Debug("点击文字");
+  if (AdTextGroupBtn) clickNativeBtn();
+}
+
+// Videos show their first picture; there is no video player to start.
+void ADCanvasInfo::Func() { Log::Debug("native ad: no video player, the video shows its picture"); }
+
+// ---- icon view -----------------------------------------------------------------
+
+ADCanvasIconInfo::ADCanvasIconInfo() : NativeAdViewBase(false, true) {}
+
+void ADCanvasIconInfo::infoNative() {
+  Parts p;
+  p.imageGroup = Icon_AdImageGroup;
+  p.image = Icon_AdImage;
+  p.smallGroup = Icon_AdSmallGroup;
+  p.smallImage = Icon_AdSmallImage;
+  p.threeGroup = Icon_AdThreeGroup;
+  p.threeImages = &Icon_AdThreeImages;
+  p.videoGroup = Icon_AdVideoGroup;
+  p.video = Icon_Advideo;
+  ResetParts(p);
+  SetActive(Icon_miniAD, false);
+  SetActive(Icon_NativeAd, false);
+  ClearPicture(Icon_miniAdImage);
+  AdTextGroupBtn = false;
+  AdCloseIconBtn = false;
+  SetText(Icon_AdSourceText, "");
+  SetText(Icon_AdTitle, "");
+}
+
+void ADCanvasIconInfo::positionAssay(core::Transform& source, const TarvIconAd& adIcon) {
+  core::Vector2 size = source.RectSize();
+  float hw = size.x / 2, hh = size.y / 2;
+  float h = static_cast<float>(adIcon.horizontal_num), v = static_cast<float>(adIcon.vertical_num);
+  float ax = 0.5f, ay = 0.5f, x = h, y = v;
+  if (adIcon.horizontal == "left") { ax = 0; x = hw + h; }
+  else if (adIcon.horizontal == "right") { ax = 1; x = -(hw + h); }
+  if (adIcon.vertical == "top") { ay = 1; y = -(hh + v); }
+  else if (adIcon.vertical == "bottom") { ay = 0; y = hh + v; }
+
+  // The screen in the units the rectangle is laid out in (its canvas's).
+  core::Vector2 screen = core::Device::ScreenSize();
+  if (core::Canvas* canvas = core::Canvas::Of(source.Object())) {
+    canvas->ApplyLayout(screen);
+    screen = canvas->GetTransform().RectSize();
+  }
+  auto clamp = [](float p, float extent, float half) {
+    float room = extent - half;
+    if (p > 0 && p > room) return room;
+    if (p <= 0 && room < -p) return -room;
+    return p;
+  };
+  x = clamp(x, screen.x, hw);
+  y = clamp(y, screen.y, hh);
+
+  core::LayoutRect& l = source.Layout();
+  l.anchorMin = l.anchorMax = {ax, ay};
+  l.anchoredPosition = {x, y};
+}
+
+void ADCanvasIconInfo::showNativeAD(const TarvNaviteAdData& adInfo) {
+  infoNative();
+  ++showCount_;
+  if (adInfo.code != 200) return;
+  if (adInfo.adList.empty()) {
+    Log::Error("native ad: the advertisement list is empty");
+    return;
+  }
+  const TarvNaviteAdItem& item = adInfo.adList.front();
+  SetText(Icon_AdSourceText, item.source);
+  SetText(Icon_AdTitle, item.title);
+  if (SceneObject* o = Icon_NativeAd.Get()) positionAssay(o->GetTransform(), adInfo.icon);
+  if (SceneObject* o = Icon_miniAD.Get()) positionAssay(o->GetTransform(), adInfo.icon);
+  AdTextGroupBtn = adInfo.config.isTextBtn;
+  AdCloseIconBtn = adInfo.config.closeBgBtn;
+  bool mini = adInfo.icon.type == 2;
+  PlaceCloseArea(mini ? Icon_miniAdCloseBtn.Get() : Icon_AdCloseBtn.Get(), adInfo.config);
+
+  if (mini) {
+    std::string url = item.icon;
+    if (url.empty()) {
+      if (item.imgUrlList.empty()) {
+        Log::Error("native ad: no picture address in the advertisement");
+        return;
+      }
+      url = item.imgUrlList.front();
+    }
+    DownloadPicture(url, Icon_miniAdImage);
+    SetActive(Icon_miniAD, true);
+  } else {
+    Parts p;
+    p.imageGroup = Icon_AdImageGroup;
+    p.image = Icon_AdImage;
+    p.textGroup = Icon_AdTextGroup;
+    p.smallGroup = Icon_AdSmallGroup;
+    p.smallImage = Icon_AdSmallImage;
+    p.threeGroup = Icon_AdThreeGroup;
+    p.threeImages = &Icon_AdThreeImages;
+    p.everyThree = false;
+    p.videoGroup = Icon_AdVideoGroup;
+    p.video = Icon_Advideo;
+    if (!ShowCreative(p, item)) return;
+    SetActive(Icon_NativeAd, true);
+  }
+
+  SetActive(Icon_NativeGroup, true);
+  adId = item.adId;
+  Report(kIconShow, adId);
+}
+
+void ADCanvasIconInfo::onCallNativeClose() {
+  SetActive(Icon_NativeGroup, false);
+  infoNative();
+}
+
+void ADCanvasIconInfo::onNativeClose() {
+  Log::Debug("关闭广告");
+  SetActive(Icon_NativeGroup, false);
+  infoNative();
+  Report(kIconClose, adId);
+}
+
+void ADCanvasIconInfo::clickNativeBtn() {
+  Log::Debug("点击广告");
+  if (!adId.empty()) Report(kIconClick, adId);
+}
+
+void ADCanvasIconInfo::onNativeDownload() {
+  Log::Debug("点击下载按钮");
+  if (!adId.empty()) Report(kIconDownload, adId);
+}
+
+void ADCanvasIconInfo::clickNativeCloseBg() {
+  Log::Debug("点击关闭");
+  if (AdCloseIconBtn) clickNativeBtn();
+}
+
+void ADCanvasIconInfo::clickNativeTextGroup() {
+  Log::Debug("点击文字");
+  if (AdTextGroupBtn) clickNativeBtn();
+}
+
+void ADCanvasIconInfo::Func() { Log::Debug("native ad: no video player, the video shows its picture"); }
+
+void ADCanvasIconInfo::setIconShow(bool type) { SetActive(Icon_NativeGroup, type); }
+
+// ---- mask ----------------------------------------------------------------------
+
+JADMask::JADMask() { InstallNativeAdViewHooks(); }
+
+void JADMask::Start() { SetActive(View, false); }
+
+void JADMask::Show(std::string_view) { SetActive(View, false); }
+
+// ---- the receiver's hooks ----------------------------------------------------
+
+namespace {
+
+template <class T>
+T* FindView() {
+  return SceneObject::FindObjectOfType<T>(true);
+}
+
+template <class T>
+NativeAdResult ShowIn(std::string_view json) {
+  TarvNaviteAdData data;
+  std::string error;
+  if (!ReadNativeAdData(json, data, &error)) {
+    Log::Debug("native ad: " + error.substr(0, 200));
+    return NativeAdResult::NoRecord;
+  }
+  T* view = FindView<T>();
+  if (!view) return NativeAdResult::NoView;
+  view->showNativeAD(data);
+  return NativeAdResult::Shown;
+}
+
+}  // namespace
+
+void InstallNativeAdViewHooks() {
+  NativeAdViews& h = NativeAdViewHooks();
+  h.showNative = &ShowIn<ADCanvasInfo>;
+  h.showIcon = &ShowIn<ADCanvasIconInfo>;
+  h.closeNative = [] {
+    ADCanvasInfo* v = FindView<ADCanvasInfo>();
+    if (v) v->onCallNativeClose();
+    return v != nullptr;
+  };
+  h.closeIcon = [] {
+    ADCanvasIconInfo* v = FindView<ADCanvasIconInfo>();
+    if (v) v->onCallNativeClose();
+    return v != nullptr;
+  };
+  h.setIconShow = [](bool show) {
+    ADCanvasIconInfo* v = FindView<ADCanvasIconInfo>();
+    if (v) v->setIconShow(show);
+    return v != nullptr;
+  };
+  h.hideMask = [] {
+    JADMask* m = FindView<JADMask>();
+    if (m) m->Show("");
+    return m != nullptr;
+  };
+}
+
+namespace {
+[[maybe_unused]] const bool kHooked = (InstallNativeAdViewHooks(), true);
+}
+
+// ---- data files ------------------------------------------------------------------
+
+MAKEOVER_COMPONENT(ADCanvasInfo, t) {
+  t.Field("NativeAd", &ADCanvasInfo::NativeAd);
+  t.Field("AdImageGroup", &ADCanvasInfo::AdImageGroup);
+  t.Field("AdImage", &ADCanvasInfo::AdImage);
+  t.Field("AdTextGroup", &ADCanvasInfo::AdTextGroup);
+  t.Field("AdSmallGroup", &ADCanvasInfo::AdSmallGroup);
+  t.Field("AdSmallImage", &ADCanvasInfo::AdSmallImage);
+  t.Field("AdThreeGroup", &ADCanvasInfo::AdThreeGroup);
+  t.Field("AdThreeImages", &ADCanvasInfo::AdThreeImages);
+  t.Field("AdVideoGroup", &ADCanvasInfo::AdVideoGroup);
+  t.Field("Advideo", &ADCanvasInfo::Advideo);
+  t.Field("AdCloseBtn", &ADCanvasInfo::AdCloseBtn);
+  t.Field("AdCloseIcon", &ADCanvasInfo::AdCloseIcon);
+  t.Field("AdBtn", &ADCanvasInfo::AdBtn);
+  t.Field("AdBtnText", &ADCanvasInfo::AdBtnText);
+  t.Field("AdSourceText", &ADCanvasInfo::AdSourceText);
+  t.Field("AdTitle", &ADCanvasInfo::AdTitle);
+  t.Method("onNativeClose", &ADCanvasInfo::onNativeClose);
+  t.Method("clickNativeBtn", &ADCanvasInfo::clickNativeBtn);
+  t.Method("onNativeDownload", &ADCanvasInfo::onNativeDownload);
+  t.Method("clickNativeCloseBg", &ADCanvasInfo::clickNativeCloseBg);
+  t.Method("clickNativeTextGroup", &ADCanvasInfo::clickNativeTextGroup);
+  t.Method("Func", &ADCanvasInfo::Func);
+}
+
+MAKEOVER_COMPONENT(ADCanvasIconInfo, t) {
+  t.Field("Icon_NativeGroup", &ADCanvasIconInfo::Icon_NativeGroup);
+  t.Field("Icon_miniAD", &ADCanvasIconInfo::Icon_miniAD);
+  t.Field("Icon_miniAdImage", &ADCanvasIconInfo::Icon_miniAdImage);
+  t.Field("Icon_miniAdCloseBtn", &ADCanvasIconInfo::Icon_miniAdCloseBtn);
+  t.Field("Icon_miniAdCloseIcon", &ADCanvasIconInfo::Icon_miniAdCloseIcon);
+  t.Field("Icon_NativeAd", &ADCanvasIconInfo::Icon_NativeAd);
+  t.Field("Icon_AdImageGroup", &ADCanvasIconInfo::Icon_AdImageGroup);
+  t.Field("Icon_AdImage", &ADCanvasIconInfo::Icon_AdImage);
+  t.Field("Icon_AdTextGroup", &ADCanvasIconInfo::Icon_AdTextGroup);
+  t.Field("Icon_AdSmallGroup", &ADCanvasIconInfo::Icon_AdSmallGroup);
+  t.Field("Icon_AdSmallImage", &ADCanvasIconInfo::Icon_AdSmallImage);
+  t.Field("Icon_AdThreeGroup", &ADCanvasIconInfo::Icon_AdThreeGroup);
+  t.Field("Icon_AdThreeImages", &ADCanvasIconInfo::Icon_AdThreeImages);
+  t.Field("Icon_AdVideoGroup", &ADCanvasIconInfo::Icon_AdVideoGroup);
+  t.Field("Icon_Advideo", &ADCanvasIconInfo::Icon_Advideo);
+  t.Field("Icon_AdCloseBtn", &ADCanvasIconInfo::Icon_AdCloseBtn);
+  t.Field("Icon_AdCloseIcon", &ADCanvasIconInfo::Icon_AdCloseIcon);
+  t.Field("Icon_AdSourceText", &ADCanvasIconInfo::Icon_AdSourceText);
+  t.Field("Icon_AdTitle", &ADCanvasIconInfo::Icon_AdTitle);
+  t.Method("onNativeClose", &ADCanvasIconInfo::onNativeClose);
+  t.Method("clickNativeBtn", &ADCanvasIconInfo::clickNativeBtn);
+  t.Method("onNativeDownload", &ADCanvasIconInfo::onNativeDownload);
+  t.Method("clickNativeCloseBg", &ADCanvasIconInfo::clickNativeCloseBg);
+  t.Method("clickNativeTextGroup", &ADCanvasIconInfo::clickNativeTextGroup);
+  t.Method("Func", &ADCanvasIconInfo::Func);
+}
+
+MAKEOVER_COMPONENT(JADMask, t) { t.Field("View", &JADMask::View); }
+
+}  // namespace host

@@ -1,0 +1,140 @@
+#pragma once
+// The in-game views that draw a native advertisement the host sends:
+// ADCanvasInfo (the full view), ADCanvasIconInfo (a small view at a screen
+// edge that can also take the full layout) and JADMask (a mask the host can
+// take away). Texts, pictures and the close area come from the message;
+// every object they fill is set in the view's template. Shows, clicks,
+// closes and download presses are reported to the host.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "host/NativeAdData.h"
+
+namespace core {
+class Image;
+class Text;
+class Transform;
+}  // namespace core
+
+namespace host {
+
+// What both views share: the picture downloads and the show counter that
+// keeps a late picture of an earlier advertisement out of a newer one.
+class NativeAdViewBase : public core::Component {
+ public:
+  NativeAdViewBase(bool verbose, bool errorsAsErrors);
+
+ protected:
+  // The parts of the full layout, whichever view holds them.
+  struct Parts;
+  // Fetches `url` as a picture and puts it on `target` when it arrives (also
+  // after a reset, as long as no newer advertisement was shown meanwhile).
+  void DownloadPicture(const std::string& url, core::Ref<core::Image> target);
+  // Hides the groups and removes the pictures.
+  static void ResetParts(const Parts& p);
+  // Lays out `item` by its creative type; false when it cannot be shown.
+  bool ShowCreative(const Parts& p, const TarvNaviteAdItem& item);
+  static void PlaceCloseArea(core::Image* area, const TarvADConfig& config);
+  void Report(std::string_view command, const std::string& id) const;
+
+  uint64_t showCount_ = 0;
+  bool verbose_;         // the full view logs every step of a download
+  bool errorsAsErrors_;  // the icon view logs failed downloads as errors
+};
+
+class ADCanvasInfo : public NativeAdViewBase {
+ public:
+  core::Ref<core::SceneObject> NativeAd;
+  core::Ref<core::SceneObject> AdImageGroup;
+  core::Ref<core::Image> AdImage;
+  core::Ref<core::SceneObject> AdTextGroup;
+  core::Ref<core::SceneObject> AdSmallGroup;
+  core::Ref<core::Image> AdSmallImage;
+  core::Ref<core::Image> AdThreeGroup;  // the group's own picture takes the first address
+  std::vector<core::Ref<core::Image>> AdThreeImages;
+  core::Ref<core::SceneObject> AdVideoGroup;
+  core::Ref<core::Image> Advideo;
+  core::Ref<core::Image> AdCloseBtn;  // the close area: sized, placed and tinted per message
+  core::Ref<core::SceneObject> AdCloseIcon;
+  core::Ref<core::SceneObject> AdBtn;
+  core::Ref<core::Text> AdBtnText;
+  core::Ref<core::Text> AdSourceText;
+  core::Ref<core::Text> AdTitle;
+  bool AdTextGroupBtn = false;
+  bool AdCloseIconBtn = false;
+  std::string adId;
+
+  ADCanvasInfo();
+  void Start() override;
+
+  void showNativeAD(const TarvNaviteAdData& adInfo);
+  void onCallNativeClose();
+  void onNativeClose();
+  void clickNativeBtn();
+  void onNativeDownload();
+  void clickNativeCloseBg();
+  void clickNativeTextGroup();
+  void infoNative();
+  void Func();
+};
+
+class ADCanvasIconInfo : public NativeAdViewBase {
+ public:
+  core::Ref<core::SceneObject> Icon_NativeGroup;
+  core::Ref<core::SceneObject> Icon_miniAD;
+  core::Ref<core::Image> Icon_miniAdImage;
+  core::Ref<core::Image> Icon_miniAdCloseBtn;
+  core::Ref<core::SceneObject> Icon_miniAdCloseIcon;
+  core::Ref<core::SceneObject> Icon_NativeAd;
+  core::Ref<core::SceneObject> Icon_AdImageGroup;
+  core::Ref<core::Image> Icon_AdImage;
+  core::Ref<core::SceneObject> Icon_AdTextGroup;
+  core::Ref<core::SceneObject> Icon_AdSmallGroup;
+  core::Ref<core::Image> Icon_AdSmallImage;
+  core::Ref<core::SceneObject> Icon_AdThreeGroup;
+  std::vector<core::Ref<core::Image>> Icon_AdThreeImages;
+  core::Ref<core::SceneObject> Icon_AdVideoGroup;
+  core::Ref<core::Image> Icon_Advideo;
+  core::Ref<core::Image> Icon_AdCloseBtn;
+  core::Ref<core::SceneObject> Icon_AdCloseIcon;
+  core::Ref<core::Text> Icon_AdSourceText;
+  core::Ref<core::Text> Icon_AdTitle;
+  bool AdTextGroupBtn = false;
+  bool AdCloseIconBtn = false;
+  std::string adId;
+
+  ADCanvasIconInfo();
+  void showNativeAD(const TarvNaviteAdData& adInfo);
+  void onCallNativeClose();
+  void onNativeClose();
+  void clickNativeBtn();
+  void onNativeDownload();
+  void clickNativeCloseBg();
+  void clickNativeTextGroup();
+  void infoNative();
+  void Func();
+  void setIconShow(bool type);
+  // Anchors `source` at the screen edges `adIcon` names, kept on screen.
+  void positionAssay(core::Transform& source, const TarvIconAd& adIcon);
+};
+
+class JADMask : public core::Component {
+ public:
+  core::Ref<core::SceneObject> View;
+
+  JADMask();
+  void Start() override;
+  // Hides the mask; the argument is not read.
+  void Show(std::string_view val);
+};
+
+// Puts the views behind the message receiver's hooks (NativeAdViews.h).
+// Runs when this code is linked and again whenever a view is made.
+void InstallNativeAdViewHooks();
+
+}  // namespace host

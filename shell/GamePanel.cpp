@@ -1,0 +1,43 @@
+#include "shell/GamePanel.h"
+
+#include "host/AdShow.h"
+#include "shell/LevelManager.h"
+#include "shell/PausePanel.h"
+#include "shell/SettingPanel.h"
+#include "shell/UIManager.h"
+
+namespace shell {
+
+MAKEOVER_COMPONENT(GamePanel, t) {
+  DescribeBasePanel(t);
+  t.Field("pauseBtn", &GamePanel::pauseBtn);
+  t.Field("settingBtn", &GamePanel::settingBtn);
+  t.Field("LevelName", &GamePanel::LevelName);
+}
+
+std::string GamePanel::LevelTitle(int level) {
+  std::string n = std::to_string(level);
+  return host::AdShow::AdFanYi("第" + n + "关", "LV" + n);
+}
+
+void GamePanel::Init() {
+  OnClick(pauseBtn, [] {
+    UIManager::Instance().ShowPanel<PausePanel>();
+    Click();
+  });
+  OnClick(settingBtn, [] {
+    UIManager::Instance().ShowPanel<SettingPanel>();
+    Click();
+  });
+  if (core::Text* t = LevelName.Get()) t->SetText(LevelTitle(LevelManager::Instance().Level()));
+  LevelManager::Instance().InitLevel();
+}
+
+void GamePanel::ShowPanel() { Object().SetActive(true); }
+
+void GamePanel::HidePanel(std::function<void()> cellBack) {
+  Object().SetActive(false);
+  BasePanel::HidePanel(std::move(cellBack));
+}
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+// Confirms logging out; the host does the logout.
+#include "core/ui/Button.h"
+#include "shell/BasePanel.h"
+
+namespace shell {
+
+class LogoutPanel : public BasePanel {
+ public:
+  core::Ref<core::Button> noBtn;
+  core::Ref<core::Button> yesBtn;
+
+  void Init() override;
+  void ShowPanel() override;
+  void HidePanel(std::function<void()> cellBack) override;
+
+  void LogoutGame();
+};
+
+}  // namespace shell

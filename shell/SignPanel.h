@@ -1,0 +1,65 @@
+#pragma once
+// The seven-day sign-in calendar. Day 1 is the day of the first sign-in;
+// signing today credits that day's coins, and a missed earlier day can be
+// made up by watching a video. Once the seven days are over a new calendar
+// starts on the next sign-in.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
+#include "core/ui/Button.h"
+#include "shell/BasePanel.h"
+#include "shell/PanelCall.h"
+
+namespace shell {
+
+class SignPanel : public BasePanel, public PanelCallTarget {
+ public:
+  core::Ref<core::Button> closeBtn;
+  // The day buttons, day 1 first. Children by position: 3 shown for days
+  // not reachable yet, 4 today's marker, 5 the signed mark, 6 (optional) the
+  // make-up control, shown only on missed days.
+  std::vector<core::Ref<core::SceneObject>> checkInButtons;
+  std::vector<int> checkInRecords = std::vector<int>(kDays, 0);  // see the states below
+  int diffDay = 0;  // today's index within the calendar
+  int signId = 0;   // day index last passed to Sign or BuSign
+  int rewardDay = kDays;
+  std::vector<int> dayCoins{200, 400, 600, 700, 900, 1000, 5000};
+
+  static constexpr int kDays = 7;
+  static constexpr int kOpen = 0, kNotReachable = 1, kSigned = 2;
+  static constexpr std::string_view kCountKey = "checkDayCount";
+  static constexpr std::string_view kFirstDayKey = "checkDay";
+  static constexpr std::string_view kRecordKey = "CheckInRecord";
+  static constexpr std::string_view kVideoTag = "sign";
+
+  void Init() override;
+  void ShowPanel() override;
+  void HidePanel(std::function<void()> cellBack) override;
+
+  // `id` is the day number (1 to 7) of the pressed button; the day signed
+  // is always today.
+  void Sign(int id);
+  // Make-up of missed day number `id` through a rewarded video.
+  void BuSign(int id);
+  // Credits the coins of day index `today` and tells the player.
+  void GetReward(int today);
+  // Coins of a day index; 200 outside 1 to 6.
+  int DayCoins(int index) const;
+
+  bool OnPanelCall(std::string_view call, int value) override;
+
+  static std::string RecordKey(int index) { return std::string(kRecordKey) + std::to_string(index); }
+
+ private:
+  static void Credit(int coins);
+  void ReadToday();
+  void ShowDays();
+  void StoreRecords();
+  static void StartNewCalendar();
+  bool wired_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,155 @@
+// The panel manager and the shared show, hide and press animations.
+#include <cmath>
+
+#include "ShellFixture.h"
+#include "core/anim/Tween.h"
+#include "shell/AdBtnAnime.h"
+#include "shell/ButtonAnime.h"
+#include "shell/LogoutPanel.h"
+#include "shell/MainPanel.h"
+#include "shell/PausePanel.h"
+#include "shell/SettingPanel.h"
+
+namespace {
+
+using namespace shell;
+
+class Framework : public ShellFixture {
+ protected:
+  static float FormScale(BasePanel* p) { return p->formTransForm->GetTransform().LocalScale().x; }
+  static float Alpha(BasePanel* p) { return p->panelCanvasGroup->alpha; }
+};
+
+TEST_F(Framework, ShowTwiceGivesOnePanel) {
+  auto* first = ui().ShowPanel<LogoutPanel>();
+  ASSERT_TRUE(first);
+  Frames(1);
+  EXPECT_TRUE(first->Started());
+  Real(0.5);
+  size_t tweens = core::Tweens::ActiveCount();
+  auto* second = ui().ShowPanel<LogoutPanel>();
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(core::Tweens::ActiveCount(), tweens);  // no second show animation
+  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), first);
+  size_t live = 0;
+  for (auto& c : ui().CanvasTrans()->Children()) live += !c->IsDestroyed() && c->GetComponent<LogoutPanel>();
+  EXPECT_EQ(live, 1u);
+  EXPECT_EQ(ui().ShowPanel("NoSuchPanel"), nullptr);
+}
+
+TEST_F(Framework, ShowAnimationRunsOnRealTime) {
+  core::Time::SetTimeScale(0);  // as under the pause panel
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(Alpha(p), 0.0f);
+  EXPECT_EQ(p->canvasGroup->alpha, 0.0f);
+  engine.fixedStep = 0.01;
+  Real(0.10);
+  EXPECT_NEAR(FormScale(p), 1.5f, 0.02f);
+  Real(0.12);
+  EXPECT_NEAR(FormScale(p), 0.8f, 0.02f);
+  Real(0.10);
+  EXPECT_NEAR(FormScale(p), 1.0f, 0.001f);
+  EXPECT_NEAR(Alpha(p), 1.0f, 0.001f);
+  EXPECT_NEAR(p->canvasGroup->alpha, 1.0f, 0.001f);
+}
+
+TEST_F(Framework, HideDestroysAfterTheAnimationEvenWhileGameTimeIsFrozen) {
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  Real(0.5);
+  core::Ref<LogoutPanel> ref(p);
+  core::Time::SetTimeScale(0);
+  ui().HidePanel<LogoutPanel>();
+  ui().HidePanel<LogoutPanel>();  // again while hiding: still destroyed once
+  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), p);  // still cached while hiding
+  EXPECT_EQ(ui().ShowPanel<LogoutPanel>(), p);
+  Real(0.4);
+  EXPECT_TRUE(ref);
+  Real(0.2);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), nullptr);
+  // The next request builds a fresh copy.
+  auto* again = ui().ShowPanel<LogoutPanel>();
+  ASSERT_TRUE(again);
+  EXPECT_NE(core::Ref<LogoutPanel>(again), ref);
+  ui().HidePanel<MainPanel>();  // not live: nothing happens
+}
+
+TEST_F(Framework, HideMovesAndShrinksTheForm) {
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  Real(0.5);
+  engine.fixedStep = 0.01;
+  ui().HidePanel<LogoutPanel>();
+  Frames(1);
+  Real(0.3);
+  EXPECT_NEAR(FormScale(p), 0.0f, 0.01f);
+  EXPECT_LT(p->formTransForm->GetTransform().LocalPosition().y, -1000.0f);
+}
+
+TEST_F(Framework, ButtonsPopInOnGameTimeThenGetPressFeedback) {
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  ASSERT_TRUE(p->OpenButtnAnime);
+  ASSERT_FALSE(p->buttons.empty());
+  core::SceneObject* b = p->buttons[0].Get();
+  core::Time::SetTimeScale(0);
+  Frames(1);  // start step: Init, then the pop-in
+  EXPECT_EQ(b->GetTransform().LocalScale().x, 0.0f);
+  Real(2);  // frozen game time: the buttons wait
+  EXPECT_EQ(b->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_FALSE(b->GetComponent<ButtonAnime>());
+  core::Time::SetTimeScale(1);
+  engine.RunFor(p->fadeTime + 0.05);
+  EXPECT_NEAR(b->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+  auto* anime = b->GetComponent<ButtonAnime>();
+  ASSERT_TRUE(anime);
+  EXPECT_EQ(anime->Rate, 1.15f);
+  EXPECT_EQ(anime->btnTime, 0.25f);
+
+  // Press feedback: to 1.15 in 0.25 s of real time and back.
+  Frames(1);
+  core::PointerEventData e;
+  anime->OnPointerDown(e);
+  core::Time::SetTimeScale(0);
+  Frames(1);
+  Real(0.26);
+  EXPECT_NEAR(b->GetTransform().LocalScale().x, 1.15f, 1e-3f);
+  anime->OnPointerUp(e);
+  Frames(1);
+  Real(0.26);
+  EXPECT_NEAR(b->GetTransform().LocalScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(Framework, NoPopInLeavesButtonsAsTheTemplateHasThem) {
+  auto* p = ui().ShowPanel<PausePanel>();
+  ASSERT_FALSE(p->OpenButtnAnime);
+  Frames(3);
+  for (auto* b : {p->resumeBtn.Get(), p->homeBtn.Get(), p->restartBtn.Get()}) {
+    EXPECT_EQ(b->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FALSE(b->Object().GetComponent<ButtonAnime>());
+  }
+}
+
+TEST_F(Framework, AdButtonRocksWithoutEnd) {
+  auto* o = core::SceneObject::Create("AdButton");
+  o->AddComponent<AdBtnAnime>();
+  engine.fixedStep = 0.05;
+  Frames(2);
+  Real(1.0);
+  EXPECT_NEAR(o->GetTransform().LocalRotation(), 20.0f, 1.1f);
+  Real(1.0);
+  EXPECT_NEAR(o->GetTransform().LocalRotation(), 0.0f, 1.1f);
+  Real(10.5);
+  EXPECT_NEAR(o->GetTransform().LocalRotation(), 10.0f, 1.5f);
+}
+
+TEST_F(Framework, PanelsSurviveASceneChange) {
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  core::Ref<LogoutPanel> ref(p);
+  core::Scenes::LoadScene("GameScene");
+  Frames(2);
+  EXPECT_EQ(core::Scenes::Active().name, "GameScene");
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), p);
+}
+
+}  // namespace
