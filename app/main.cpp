@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --channel FILE      channel configuration the desktop host answers with\n"
     "  --frames N          stop after N frames\n"
     "  --scene NAME        start in that scene instead of the first of the list\n"
+    "  --promo-server URL  base address (http or https) of the cross-promotion server\n"
     "  --help              show this text\n";
 
 // Scripted and headless runs repeat exactly unless a seed is given.
@@ -79,7 +80,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
     }
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
                       arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
-                      arg == "--scene";
+                      arg == "--scene" || arg == "--promo-server";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -108,6 +109,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
       o.hostLog = std::string(value);
     } else if (arg == "--channel") {
       o.channel = std::string(value);
+    } else if (arg == "--promo-server") {
+      if (!(value.starts_with("http://") || value.starts_with("https://")))
+        return "--promo-server needs an http:// or https:// address";
+      o.promoServer = std::string(value);
     } else if (arg == "--scene") {
       if (!core::SceneFiles::ValidName(value)) return "--scene needs a scene name";
       o.startScene = std::string(value);

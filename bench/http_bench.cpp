@@ -1,13 +1,15 @@
 // Frame cost while 100 icons download from a local server, as a ratio
 // against the same scene's frames with no download in the same run. The
 // mean shows the steady cost of moving transfers each frame; the worst frame
-// shows the cost of the frame that decodes the most icons at once.
+// shows the cost of the frame that decodes the most icons at once; the 99th
+// percentile leaves out the odd frame the scheduler took away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/net/Http.h"
@@ -87,6 +89,7 @@ void BM_FramesWhile100IconsDownload(benchmark::State& state) {
   engine.RunFrames(10);
 
   double totalNs = 0, worstNs = 0;
+  std::vector<double> times;
   int64_t frames = 0, failed = 0;
   int batch = 0;
   for (auto _ : state) {
@@ -106,6 +109,7 @@ void BM_FramesWhile100IconsDownload(benchmark::State& state) {
       double ns = NowNs() - t;
       totalNs += ns;
       worstNs = std::max(worstNs, ns);
+      times.push_back(ns);
       ++frames;
     }
     if (done < kIcons) {
@@ -119,6 +123,11 @@ void BM_FramesWhile100IconsDownload(benchmark::State& state) {
   if (plainNs > 0) {
     state.counters["mean_frame_ratio"] = meanNs / plainNs;
     state.counters["worst_frame_ratio"] = worstNs / plainNs;
+    if (!times.empty()) {
+      auto p99 = times.begin() + static_cast<std::ptrdiff_t>(times.size() * 99 / 100);
+      std::nth_element(times.begin(), p99, times.end());
+      state.counters["p99_frame_ratio"] = *p99 / plainNs;
+    }
     state.SetLabel("mean frame x" + std::to_string(meanNs / plainNs).substr(0, 4) + " of a frame without downloads");
   }
 }

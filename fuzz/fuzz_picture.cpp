@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(tex->Width() > 0 && tex->Height() > 0, "a picture has pixels");
   FUZZ_CHECK(tex->Width() <= kMaxSide && tex->Height() <= kMaxSide, "the size cap holds");
-  FUZZ_CHECK(tex->GetRawData().size() == static_cast<size_t>(tex->Width()) * tex->Height() * 4,
+  FUZZ_CHECK(tex->RawData().size() == static_cast<size_t>(tex->Width()) * tex->Height() * 4,
              "RGBA bytes of every pixel");
   return 0;
 }

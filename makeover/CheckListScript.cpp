@@ -17,9 +17,13 @@ MAKEOVER_COMPONENT(CheckListScript, t) {
 }
 
 namespace {
+// A tick may be hidden either way in the scene: image off or object off.
 void ShowAll(const std::vector<core::Ref<core::Image>>& line) {
   for (auto& r : line)
-    if (core::Image* i = r.Get()) i->Object().SetActive(true);
+    if (core::Image* i = r.Get()) {
+      i->SetEnabled(true);
+      i->Object().SetActive(true);
+    }
 }
 }  // namespace
 

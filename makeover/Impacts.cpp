@@ -6,18 +6,23 @@
 #include "core/util/Log.h"
 #include "makeover/Art.h"
 #include "makeover/Character.h"
+#include "makeover/GameManager.h"
 #include "makeover/Masking.h"
 #include "makeover/SessionManager.h"
 
 namespace makeover {
 
+MAKEOVER_COMPONENT(Impact1, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact2, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact3, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact4, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact5, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact6, t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact6::Mytool);
 }
 MAKEOVER_COMPONENT(Impact7, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact8, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact9, t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact9::Mytool);
@@ -30,72 +35,186 @@ MAKEOVER_COMPONENT(Impact13, t) {
   t.Field("tool14", &Impact13::tool14);
 }
 MAKEOVER_COMPONENT(Impact14, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact15, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact16, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact17, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact18, t) { DescribeImpact(t); }
 
 namespace {
 
-// Strokes so far go into the mask over the old colour. False (nothing
-// changed) when there is no engine or the merge could not run: the colour
-// change then stops before anything else changes.
-bool MergeFirst() {
-  Masking* m = Masking::instance.Get();
-  if (!m) {
-    core::Log::Warning("colour change: no painting engine in the scene");
-    return false;
-  }
-  return m->Merge();
+// Every lookup below logs its own miss; the resource loader logs a missing
+// picture itself.
+Character* Dressed(const Impact& who) {
+  Character* c = Character::instance.Get();
+  if (!c) core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": no character in the scene");
+  return c;
 }
 
-Character* Dressed() { return Character::instance.Get(); }
+Masking* Painter(const Impact& who) {
+  Masking* m = Masking::instance.Get();
+  if (!m) core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": no painting engine in the scene");
+  return m;
+}
+
+template <class T>
+T* Needed(const core::Ref<T>& ref, const Impact& who, const char* field) {
+  T* t = ref.Get();
+  if (!t) core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": " + field + " is not set");
+  return t;
+}
+
+std::string Name(const std::string& prefix, int index) { return prefix + std::to_string(index); }
 
 }  // namespace
+
+// ---- painting ------------------------------------------------------------------
 
 bool PaintImpact::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void PaintImpact::ApplyImpact(Tool* tool) {
   if (!tool) return;
-  if (Masking* m = Masking::instance.Get()) m->OnDrag(tool->pointerEventData);
+  if (Masking* m = Painter(*this)) m->OnDrag(tool->pointerEventData);
 }
+
+// ---- colours -------------------------------------------------------------------
+// Everything a colour change needs is found first; only then the strokes are
+// merged (a failed merge stops it too) and the layers change.
 
 bool ColourImpact::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void Impact2::ApplyImpact(Tool*) {
-  if (!MergeFirst()) return;
-  auto tex = LoadArtTexture(ImageLoaction + std::to_string(spriteIndex));
-  if (Character* c = Dressed()) c->SetEyeShadesBG(std::move(tex));
+  auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
+  Character* c = Dressed(*this);
+  Masking* m = Painter(*this);
+  if (!colour || !c || !m || !m->Merge()) return;
+  c->SetEyeShadesBG(std::move(colour));
 }
 
 void Impact6::ApplyImpact(Tool*) {
-  if (!MergeFirst()) return;
+  auto colour = LoadArtTexture(Name(SessionManager::LinerSelected, spriteIndex));
+  auto brush = LoadArtTexture(Name("EyeLiner/Brushes/", spriteIndex));
+  Character* c = Dressed(*this);
+  Masking* m = Painter(*this);
+  Tool7* liner = Needed(Mytool, *this, "Mytool");
+  if (!colour || !brush || !c || !m || !liner || !m->Merge()) return;
   SessionManager::Linercolor = spriteIndex;
-  auto colour = LoadArtTexture(SessionManager::LinerSelected + std::to_string(SessionManager::Linercolor));
-  if (Character* c = Dressed()) c->SetEyeLinerBG(std::move(colour));
+  c->SetEyeLinerBG(std::move(colour));
   SessionManager::LinerSelectedBrush = spriteIndex;
-  auto brush = LoadArtTexture("EyeLiner/Brushes/" + std::to_string(spriteIndex));
-  if (Tool7* t = Mytool.Get()) t->ChangeImage(std::move(brush));
+  liner->ChangeImage(std::move(brush));
 }
 
 void Impact9::ApplyImpact(Tool*) {
-  if (!MergeFirst()) return;
+  auto colour = LoadArtTexture(Name(SessionManager::EyeLashSelected, spriteIndex));
+  auto brush = LoadArtTexture(Name("LashesMaskara/Brushes/", spriteIndex));
+  Character* c = Dressed(*this);
+  Masking* m = Painter(*this);
+  Tool10* mascara = Needed(Mytool, *this, "Mytool");
+  if (!colour || !brush || !c || !m || !mascara || !m->Merge()) return;
   SessionManager::EyeLashcolor = spriteIndex;
-  auto colour = LoadArtTexture(SessionManager::EyeLashSelected + std::to_string(SessionManager::EyeLashcolor));
-  if (Character* c = Dressed()) c->SetEyeLashesBG(std::move(colour));
+  c->SetEyeLashesBG(std::move(colour));
   SessionManager::EyeLashSelectedBrush = spriteIndex;
-  auto brush = LoadArtTexture("LashesMaskara/Brushes/" + std::to_string(spriteIndex));
-  if (Tool10* t = Mytool.Get()) t->ChangeImage(std::move(brush));
+  mascara->ChangeImage(std::move(brush));
 }
 
 void Impact11::ApplyImpact(Tool*) {
-  if (!MergeFirst()) return;
-  auto tex = LoadArtTexture(ImageLoaction + std::to_string(spriteIndex));
-  if (Character* c = Dressed()) c->SetBlushonBG(std::move(tex));
+  auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
+  Character* c = Dressed(*this);
+  Masking* m = Painter(*this);
+  if (!colour || !c || !m || !m->Merge()) return;
+  c->SetBlushonBG(std::move(colour));
 }
 
 void Impact13::ApplyImpact(Tool*) {
-  if (!MergeFirst()) return;
-  auto brush = LoadArtTexture(ImageLoaction + "Brushes/" + std::to_string(spriteIndex));
-  if (Tool14* t = tool14.Get()) t->ChangeImage(std::move(brush));
-  auto tex = LoadArtTexture(ImageLoaction + std::to_string(spriteIndex));
-  if (Character* c = Dressed()) c->SetLipstickBG(std::move(tex));
+  auto brush = LoadArtTexture(Name(ImageLoaction + "Brushes/", spriteIndex));
+  auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
+  Character* c = Dressed(*this);
+  Masking* m = Painter(*this);
+  Tool14* lipstick = Needed(tool14, *this, "tool14");
+  if (!brush || !colour || !c || !m || !lipstick || !m->Merge()) return;
+  lipstick->ChangeImage(std::move(brush));
+  c->SetLipstickBG(std::move(colour));
+}
+
+// ---- styles --------------------------------------------------------------------
+// The style's texture in the chosen colour becomes the mask layer, the colour
+// layer and the painting mask; the strokes start over.
+
+namespace {
+bool RestartMask(const Impact& who, Masking*& m) {
+  m = Painter(who);
+  if (m && !m->rawImage) {
+    core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": the painting engine has no mask layer yet");
+    m = nullptr;
+  }
+  return m != nullptr;
+}
+}  // namespace
+
+bool Impact5::IsInBoundingBoundry(core::Vector3) { return true; }
+
+void Impact5::ApplyImpact(Tool*) {
+  auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::Linercolor));
+  Character* c = Dressed(*this);
+  Masking* m = nullptr;
+  if (!style || !c || !RestartMask(*this, m)) return;
+  SessionManager::LinerSelected = ImageLoaction;
+  c->SetEyeLinerMask(style);
+  c->SetEyeLinerBG(style);
+  m->SetMaskTexture(std::move(style));
+  m->InitializeEverything();
+}
+
+bool Impact8::IsInBoundingBoundry(core::Vector3) { return true; }
+
+void Impact8::ApplyImpact(Tool*) {
+  auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::EyeLashcolor));
+  Character* c = Dressed(*this);
+  Masking* m = nullptr;
+  if (!style || !c || !RestartMask(*this, m)) return;
+  SessionManager::EyeLashSelected = ImageLoaction;
+  c->SetEyeLashesMask(style);
+  c->SetEyeLashesBG(style);
+  m->SetMaskTexture(std::move(style));
+  m->InitializeEverything();
+}
+
+// ---- pictures, effects, gems ---------------------------------------------------
+
+bool PictureImpact::IsInBoundingBoundry(core::Vector3) { return true; }
+
+void PictureImpact::ApplyImpact(Tool*) {
+  auto picture = LoadArtSprite(Name(ImageLoaction, spriteIndex));
+  if (!picture) return;
+  Put(std::move(picture));
+}
+
+void Impact1::Put(std::shared_ptr<core::Sprite> picture) {
+  if (Character* c = Dressed(*this)) c->SetEyes(std::move(picture));
+}
+
+void Impact16::Put(std::shared_ptr<core::Sprite> picture) {
+  if (Character* c = Dressed(*this)) c->SetEaring(std::move(picture));
+}
+
+void Impact17::Put(std::shared_ptr<core::Sprite> picture) {
+  if (Character* c = Dressed(*this)) c->SetEyeTato(std::move(picture));
+}
+
+void Impact18::Put(std::shared_ptr<core::Sprite> picture) {
+  if (GameManager* gm = GameManager::instance.Get()) gm->CreateGem(std::move(picture));
+  else core::Log::Warning("Impact18 " + ID + ": no play session controller to place the gem");
+}
+
+bool Impact4::IsInBoundingBoundry(core::Vector3) { return true; }
+
+void Impact4::ApplyImpact(Tool*) {
+  if (Character* c = Dressed(*this)) c->SetGliter();
+}
+
+bool Impact15::IsInBoundingBoundry(core::Vector3) { return true; }
+
+void Impact15::ApplyImpact(Tool*) {
+  if (Character* c = Dressed(*this)) c->SetLiploze();
 }
 
 }  // namespace makeover

@@ -9,7 +9,18 @@
 
 namespace makeover {
 
+MAKEOVER_COMPONENT(Tool1, t) {
+  DescribeTool(t);
+  t.Field("particles", &Tool1::particles);
+}
 MAKEOVER_COMPONENT(Tool2, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool4, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool6, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool9, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool15, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool16, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool17, t) { DescribeTool(t); }
+MAKEOVER_COMPONENT(Tool18, t) { DescribeTool(t); }
 
 template <class T>
 static void DescribeMaskLayer(core::TypeBuilder<T>& t) {
@@ -69,17 +80,41 @@ Masking* Engine() {
 
 }  // namespace
 
-// ---- simple and mask-layer tools ---------------------------------------------
+// ---- simple tools ----------------------------------------------------------------
 
-void Tool2::OnPointerDown(core::PointerEventData& e) {
+void FingerDownTool::OnPointerDown(core::PointerEventData& e) {
+  StorePointer(e);
+  BeforeClick();
+  OnClick(this);
+}
+
+void Tool1::BeforeClick() {
+  if (ParticleEffect* p = particles.Get()) p->Play();
+}
+
+void DragRecordingTool::OnBeginDrag(core::PointerEventData& e) {
+  if (IsFree()) StorePointer(e);
+}
+void DragRecordingTool::OnDrag(core::PointerEventData& e) {
+  if (IsFree()) StorePointer(e);
+}
+void DragRecordingTool::OnEndDrag(core::PointerEventData& e) {
+  if (IsFree()) StorePointer(e);
+}
+
+void StepRecordingTool::OnDrag(core::PointerEventData& e) {
+  if (IsFree()) StorePointer(e);
+}
+void StepRecordingTool::OnEndDrag(core::PointerEventData& e) {
+  if (IsFree()) StorePointer(e);
+}
+
+void TapTool::OnPointerClick(core::PointerEventData& e) {
   StorePointer(e);
   OnClick(this);
 }
 
-void MaskLayerTool::OnPointerDown(core::PointerEventData& e) {
-  StorePointer(e);
-  OnClick(this);
-}
+// ---- mask-layer tools ------------------------------------------------------------
 
 void MaskLayerTool::OnEnable() {
   Tool::OnEnable();
@@ -92,7 +127,10 @@ void MaskLayerTool::SetUpTool() {
 }
 
 void Tool11::SetUpTool() {
-  Default = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(SessionManager::SelectedCharacter));
+  // A missing mask leaves the engine as it was.
+  auto mask = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(SessionManager::SelectedCharacter));
+  if (!mask) return;
+  Default = std::move(mask);
   MaskLayerTool::SetUpTool();
 }
 
@@ -111,6 +149,13 @@ void BrushTool::Show(core::Graphic* g, bool on) {
 void BrushTool::Rotate(float degrees, float seconds) {
   rotation_.Kill();
   rotation_ = core::Tweens::Rotate(GetTransform(), degrees, seconds).SetEase(core::Ease::Linear);
+}
+
+void BrushTool::Settle() {
+  // Only this brush's own animations: a lifted brush must not stop the rest
+  // of the scene (sparkles, panels, other tools).
+  core::Tweens::Kill(&Object());
+  Rotate(0, 0.1f);
 }
 
 void BrushTool::OnEnable() {
@@ -198,8 +243,7 @@ void Tool3::BrushDown() {
 void Tool3::BrushUp() {
   Show(pickedImage.Get(), false);
   Show(OwnImage(), true);
-  core::Tweens::KillAll();
-  Rotate(0, 0.1f);
+  Settle();
 }
 
 void Tool3::BrushDragEnd() {
@@ -226,8 +270,7 @@ void PickedBrushTool::BrushDown() {
 void PickedBrushTool::BrushUp() {
   Show(image.Get(), false);
   Show(OwnImage(), true);
-  core::Tweens::KillAll();
-  Rotate(0, 0.1f);
+  Settle();
 }
 
 void PickedBrushTool::BrushDragEnd() {
@@ -244,8 +287,7 @@ void Tool12::BrushDown() {
 
 void Tool12::BrushUp() {
   Show(image.Get(), true);
-  core::Tweens::KillAll();
-  Rotate(0, 0.1f);
+  Settle();
 }
 
 // ---- Tool14: lipstick -------------------------------------------------------------

@@ -1,9 +1,12 @@
 #pragma once
-// The tool kinds of the painted make-up: colour swatches (Tool2), mask-layer
-// tools that point the painting engine at a pair of layers when they become
-// active (Tool5, Tool8, Tool11, Tool13), and brushes that follow the finger,
-// tilt, and report every drag step at their brush tip (Tool3, Tool7, Tool10,
-// Tool12, Tool14).
+// The eighteen tool kinds of the makeover tool bar, in three families:
+// - simple tools that only report a finger down (Tool1, Tool2, Tool4, Tool6,
+//   Tool9, Tool15) or a tap (Tool16, Tool17, Tool18);
+// - mask-layer tools that point the painting engine at a pair of layers
+//   0.4 s after they become active (Tool5, Tool8, Tool11, Tool13);
+// - brushes that follow the finger, tilt, and report every drag step at
+//   their brush tip (Tool3, Tool7, Tool10, Tool12, Tool14).
+// What a touch does to the character is the targeted impact's business.
 #include <memory>
 #include <string>
 
@@ -14,19 +17,76 @@
 #include "core/ui/Handlers.h"
 #include "core/ui/Image.h"
 #include "core/ui/RawImage.h"
+#include "makeover/ParticleEffect.h"
 #include "makeover/Tool.h"
 
 namespace makeover {
 
-// A finger down stores the event and reports a click; nothing else.
-class Tool2 : public Tool, public core::IPointerDownHandler {
+// ---- simple tools --------------------------------------------------------------
+
+// A finger down stores the event and reports a click. No lock test: the
+// controller handles locked tools.
+class FingerDownTool : public Tool, public core::IPointerDownHandler {
  public:
   void OnPointerDown(core::PointerEventData& e) override;
+
+ protected:
+  // Runs between storing the event and the click.
+  virtual void BeforeClick() {}
 };
 
-// Points the painting engine at its colour layer and mask layer 0.4 s after
-// each time it becomes active, starting the mask from Default.
-class MaskLayerTool : public Tool, public core::IPointerDownHandler {
+// Cleaning tool with a burst of sparkles on each finger down.
+class Tool1 : public FingerDownTool {
+ public:
+  core::Ref<ParticleEffect> particles;
+
+ protected:
+  void BeforeClick() override;
+};
+
+// Colour swatch.
+class Tool2 : public FingerDownTool {};
+
+// Drag handlers that only record the event while Free: the tool takes the
+// drag (the tool bar does not scroll under it) without moving.
+class DragRecordingTool : public FingerDownTool,
+                          public core::IBeginDragHandler,
+                          public core::IDragHandler,
+                          public core::IEndDragHandler {
+ public:
+  void OnBeginDrag(core::PointerEventData& e) override;
+  void OnDrag(core::PointerEventData& e) override;
+  void OnEndDrag(core::PointerEventData& e) override;
+};
+
+// The same without a drag-begin handler.
+class StepRecordingTool : public FingerDownTool, public core::IDragHandler, public core::IEndDragHandler {
+ public:
+  void OnDrag(core::PointerEventData& e) override;
+  void OnEndDrag(core::PointerEventData& e) override;
+};
+
+class Tool4 : public DragRecordingTool {};
+class Tool6 : public StepRecordingTool {};
+class Tool9 : public StepRecordingTool {};
+class Tool15 : public DragRecordingTool {};
+
+// Answers a tap only: a finger down and up on the same tool. A finger that
+// goes down and is lifted elsewhere reports nothing.
+class TapTool : public Tool, public core::IPointerClickHandler {
+ public:
+  void OnPointerClick(core::PointerEventData& e) override;
+};
+
+class Tool16 : public TapTool {};
+class Tool17 : public TapTool {};
+class Tool18 : public TapTool {};
+
+// ---- mask-layer tools ------------------------------------------------------------
+
+// Points the painting engine at its colour layer and mask layer 0.4 s (game
+// time) after each time it becomes active, starting the mask from Default.
+class MaskLayerTool : public FingerDownTool {
  public:
   core::Ref<core::RawImage> bgImage;
   core::Ref<core::RawImage> maskImage;
@@ -35,7 +95,6 @@ class MaskLayerTool : public Tool, public core::IPointerDownHandler {
   static constexpr double kSetUpDelay = 0.4;
 
   virtual void SetUpTool();
-  void OnPointerDown(core::PointerEventData& e) override;
   void OnEnable() override;
 
  private:
@@ -45,11 +104,13 @@ class MaskLayerTool : public Tool, public core::IPointerDownHandler {
 class Tool5 : public MaskLayerTool {};
 class Tool8 : public MaskLayerTool {};
 class Tool13 : public MaskLayerTool {};
-// The blush mask is the chosen character's own.
+// The blush mask is the chosen character's own, loaded at each set-up.
 class Tool11 : public MaskLayerTool {
  public:
   void SetUpTool() override;
 };
+
+// ---- brushes ---------------------------------------------------------------------
 
 // What every brush shares: activation sets the brush size and plays a hop;
 // while Free it follows the finger, tilts about midPoint and reports each
@@ -90,6 +151,9 @@ class BrushTool : public Tool,
   virtual float TiltOther() const { return 0; }
 
   void Rotate(float degrees, float seconds);
+  // Stops this brush's own animations (never anyone else's), then turns it
+  // upright again.
+  void Settle();
   // Shows or hides a picture; one on another object shows with its object.
   void Show(core::Graphic* g, bool on);
 
@@ -110,11 +174,11 @@ void DescribeBrush(core::TypeBuilder<T>& t) {
 class Tool3 : public BrushTool {
  public:
   std::shared_ptr<core::Texture2D> bgTexture;
-  std::shared_ptr<core::Texture2D> TopTexture;
+  std::shared_ptr<core::Texture2D> TopTexture;  // loaded when the tool starts
   core::Ref<core::RawImage> bgImage;
   core::Ref<core::RawImage> maskImage;
   core::Ref<core::RawImage> pickedImage;
-  core::Ref<core::SceneObject> point;
+  core::Ref<core::SceneObject> point;  // brush tip
 
   void SetUpTool();
   void Start() override;
@@ -136,8 +200,8 @@ class Tool3 : public BrushTool {
 // Eyeliner and mascara brushes: the finger down shows the loaded brush.
 class PickedBrushTool : public BrushTool {
  public:
-  core::Ref<core::RawImage> image;
-  core::Ref<core::SceneObject> Point;
+  core::Ref<core::RawImage> image;    // the loaded brush, shown while held
+  core::Ref<core::SceneObject> Point;  // brush tip
 
  protected:
   virtual std::string PickedPicture() const = 0;

@@ -7,6 +7,7 @@
 #include "core/net/Http.h"
 #include "core/platform/Device.h"
 #include "core/render/Texture2D.h"
+#include "core/script/Hooks.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
@@ -254,3 +255,12 @@ MAKEOVER_COMPONENT(CustomCrossPromo, t) {
 }
 
 }  // namespace VelmCrossPromoSystem
+
+namespace {
+// The program's --promo-server option; without it the stored setting (if any) holds.
+[[maybe_unused]] const bool kPromoServerHook =
+    core::Program::AddStartHook([](const core::ProgramOptions& o, std::string&) {
+      if (!o.promoServer.empty()) VelmCrossPromoSystem::CustomCrossPromo::SetServerAddress(o.promoServer);
+      return true;
+    });
+}  // namespace

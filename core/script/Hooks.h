@@ -32,6 +32,7 @@ struct ProgramOptions {
   std::filesystem::path channel;       // --channel: channel configuration file
   long frames = -1;                    // --frames: stop after this many (-1: no limit)
   std::string startScene;              // --scene: start there instead of list position 0
+  std::string promoServer;             // --promo-server: base address of the cross-promotion server
 };
 
 class Program {

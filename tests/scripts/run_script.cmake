@@ -1,19 +1,26 @@
 # Runs the program headless on a script and checks its exit status and what
 # it printed. Called by ctest as
 #   cmake -DPROGRAM=... -DSCRIPT=... -DDATA=... [-DSTATUS=0] [-DOUTPUT=regex]
-#         [-DARGS=a;b] [-DSAME_FILE=name] -P run_script.cmake
+#         [-DARGS=a;b] [-DSAME_FILE=name] [-DTHEN=script] -P run_script.cmake
 # SAME_FILE: run twice and require the file (saved by the script in the data
 # folder) to come out byte for byte the same, and the output too.
+# THEN: a second launch on the same data folder plays this script (what a
+# player finds after a restart).
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()
 
 function(run_once data out_var)
-  file(REMOVE_RECURSE "${data}")
-  file(MAKE_DIRECTORY "${data}")
+  set(script "${SCRIPT}")
+  if(ARGC GREATER 2)
+    set(script "${ARGV2}")  # a restart: keep the data folder
+  else()
+    file(REMOVE_RECURSE "${data}")
+    file(MAKE_DIRECTORY "${data}")
+  endif()
   set(cmd "${PROGRAM}" --headless --data-dir "${data}")
-  if(SCRIPT)
-    list(APPEND cmd --script "${SCRIPT}")
+  if(script)
+    list(APPEND cmd --script "${script}")
   endif()
   list(APPEND cmd ${ARGS})
   execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
@@ -28,6 +35,9 @@ function(run_once data out_var)
 endfunction()
 
 run_once("${DATA}/1" first)
+if(THEN)
+  run_once("${DATA}/1" restarted "${THEN}")
+endif()
 if(SAME_FILE)
   run_once("${DATA}/2" second)
   if(NOT first STREQUAL second)
