@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "  --frames N          stop after N frames\n"
     "  --scene NAME        start in that scene instead of the first of the list\n"
     "  --promo-server URL  base address (http or https) of the cross-promotion server\n"
+    "  --lucky-bags        the desktop host starts the lucky-bag events now and then\n"
     "  --help              show this text\n";
 
 // Scripted and headless runs repeat exactly unless a seed is given.
@@ -76,6 +77,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
     if (arg == "--help" || arg == "-h") return std::string("help");
     if (arg == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (arg == "--lucky-bags") {
+      o.luckyBags = true;
       continue;
     }
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||

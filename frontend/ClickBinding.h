@@ -1,10 +1,10 @@
 #pragma once
 // Handlers a scene binds to a button or a toggle: the data file lists the
-// methods that a click (or a switch of the toggle) calls, in order.
+// methods that a click (or a switch of the toggle) calls, in order. Toggle
+// handlers read the toggle's state themselves. (Buttons may also carry the
+// list themselves, as Button's own "onClick".)
 //
-//   {"ClickBinding": {"onClick": [{"object": "Canvas/Menu", "call": "MenuScript.GoToSelectionScreen"}]}}
-//
-// Toggle handlers read the toggle's state themselves.
+//   {"ClickBinding": {"onClick": [{"object": "", "call": "MenuScript.MusicToggle"}]}}
 #include <functional>
 #include <vector>
 

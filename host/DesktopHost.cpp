@@ -250,6 +250,7 @@ const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOption
   p.channelFile = o.channel;
   p.hostLog = o.hostLog;
   p.scripted = !o.script.empty();
+  p.luckyBagOperations = o.luckyBags;
   p.quit = [] {
     if (auto* platform = core::SdlPlatform::Current()) platform->RequestQuit();
   };

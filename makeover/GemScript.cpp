@@ -19,6 +19,11 @@ void GemScript::OnPointerDown(core::PointerEventData& e) {
 }
 
 void GemScript::OnDrag(core::PointerEventData& e) {
+  // A press that moves the gem is no long press.
+  if (e.pointerId == pressedFinger_) {
+    pressedFinger_ = -1;
+    acumTime = 0;
+  }
   core::Camera* cam = core::Camera::Main();
   core::Vector3 w = cam ? cam->ScreenToWorldPoint(e.position) : core::Vector3(e.position);
   w.z = 0;

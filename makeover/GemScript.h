@@ -1,6 +1,7 @@
 #pragma once
 // Sits on every placed gem: the gem follows a dragging finger and removes
-// itself after a long press that began on it. Scene controls show `content`
+// itself after a long press that began on it (a press that drags the gem
+// does not count). Scene controls show `content`
 // while the gem is selected.
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"

@@ -1,5 +1,7 @@
 #include "shell/Prizes.h"
 
+#include <utility>
+
 #include "core/util/Log.h"
 #include "shell/BrawnManager.h"
 #include "shell/CounterView.h"
@@ -34,6 +36,13 @@ void ShowPrize(const Prize& prize, std::function<void()> taken) {
     if (taken) taken();
     return;
   }
+  // A prize still on show keeps its callback: whoever waits for it (the
+  // wheel's next spin) is not left waiting when a second prize comes.
+  if (auto earlier = std::exchange(tips->GetAction, nullptr))
+    taken = [earlier = std::move(earlier), next = std::move(taken)] {
+      earlier();
+      if (next) next();
+    };
   tips->UpdateContext(prize.type, prize.count, std::move(taken));
 }
 

@@ -76,6 +76,8 @@ MAKEOVER_COMPONENT(SignViewInfo, t) {
   t.Field("SetSignTitleEN", &SignViewInfo::SetSignTitleEN);
   t.Field("customList", &SignViewInfo::customList);
   t.Field("rewardNums", &SignViewInfo::rewardNums);
+  t.Field("topSixColumns", &SignViewInfo::topSixColumns);
+  t.Field("topSixSpacing", &SignViewInfo::topSixSpacing);
   t.Method("Show", &SignViewInfo::Show);
   t.Method("Hide", &SignViewInfo::Hide);
 }
@@ -247,6 +249,7 @@ void SignViewInfo::Init() {
       continue;
     }
     obj->GetTransform().SetLocalScale({1, 1, 1});
+    obj->GetTransform().SetAnchoredPosition(last ? core::Vector2{0, 0} : GridPosition(i));
     item->index(i + 1);
     if (static_cast<size_t>(i) < rewardNums.size()) item->num(rewardNums[static_cast<size_t>(i)]);
     if (static_cast<size_t>(i) < customList.size()) {
@@ -274,6 +277,14 @@ void SignViewInfo::Init() {
     }
     items.emplace_back(item);
   }
+}
+
+core::Vector2 SignViewInfo::GridPosition(int i) const {
+  const int cols = std::max(1, topSixColumns);
+  const int rows = (kDays - 1 + cols - 1) / cols;
+  const int col = i % cols, row = i / cols;
+  return {(static_cast<float>(col) - static_cast<float>(cols - 1) / 2) * topSixSpacing.x,
+          (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * topSixSpacing.y};
 }
 
 void SignViewInfo::Tick(SignInItem* item) {

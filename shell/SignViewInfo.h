@@ -103,6 +103,10 @@ class SignViewInfo : public host::UIManagerTarv {
   std::string SetSignTitleEN = "Sign in and receive gifts";
   std::vector<SignInData> customList;
   std::vector<int> rewardNums;  // the number each day's item shows, when set
+  // The grid the items of days 1 to 6 are laid out in (the engine has no
+  // layout groups): columns, and the distance between two item centres.
+  int topSixColumns = 3;
+  core::Vector2 topSixSpacing{260, 300};
   core::Event<int, bool> m_Action;  // day number, whether it was today
   std::vector<SignInDate> SignDateList;
   int SignNum = 0;  // whole days from the first record's day to today
@@ -126,6 +130,7 @@ class SignViewInfo : public host::UIManagerTarv {
 
  private:
   void Tick(SignInItem* item);
+  core::Vector2 GridPosition(int i) const;
   bool built_ = false;
 };
 

@@ -33,6 +33,7 @@ struct ProgramOptions {
   long frames = -1;                    // --frames: stop after this many (-1: no limit)
   std::string startScene;              // --scene: start there instead of list position 0
   std::string promoServer;             // --promo-server: base address of the cross-promotion server
+  bool luckyBags = false;              // --lucky-bags: the desktop host starts the lucky-bag events
 };
 
 class Program {

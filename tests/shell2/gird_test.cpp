@@ -65,6 +65,7 @@ TEST_F(Gird, FreshBoardGivesTwoFreeDrawsThenAVideo) {
   EXPECT_FALSE(Shown(p->freeBtn));
   EXPECT_TRUE(Shown(p->openBtn));
 
+  Sent();
   Tap(p->openBtn);
   EXPECT_EQ(Sent(), std::vector<std::string>{"TestADShowVideo|GirdDraw"});
   Host("callFail", "closed");

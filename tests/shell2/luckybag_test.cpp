@@ -130,17 +130,17 @@ TEST_F(LuckyBag, RainCountsEveryBagAndAsksForTheVideoAtItsGoal) {
   EXPECT_TRUE(Shown(p->FDYForm.Get()));
   RainAnime* rain = p->rainAnime.Get();
   p->btnMax = 7;
-  Real(3);
+  Real(2.5);
   EXPECT_EQ(rain->timeText->text, "17");
   EXPECT_GT(rain->buttons.size(), 2u);
   // The bags fall 1400 left and down and go; new ones keep coming.
   for (int tap = 1; tap <= 6; ++tap) {
     ASSERT_FALSE(rain->buttons.empty());
-    core::SceneObject* bag = rain->buttons.front().Get();
+    core::Ref<core::SceneObject> bag = rain->buttons.front();
     bag->GetComponent<core::Button>()->Press();
     EXPECT_EQ(p->btnNum, tap);
     Frames(1);
-    EXPECT_TRUE(bag->IsDestroyed());
+    EXPECT_FALSE(bag);  // a tapped bag goes
     Real(0.5);
   }
   EXPECT_TRUE(Sent().empty());

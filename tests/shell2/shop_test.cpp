@@ -106,12 +106,6 @@ TEST_F(Shop, ShopTabsSkinsAndWear) {
   EXPECT_EQ(Pref("RunItemSkin0"), 2);
   EXPECT_EQ(Pref("CurrentSkinNum"), 0);
   EXPECT_EQ(Pref("CurrentWearNum"), -99);  // no wear in use by default
-  Tap(p->WearBtn);
-  EXPECT_FALSE(Shown(p->RoleForm.Get()));
-  EXPECT_TRUE(Shown(p->WearForm.Get()));
-  for (auto& w : p->wearItems) EXPECT_EQ(Shows(w.Get()), "PB");
-  EXPECT_EQ(p->wearItems[1]->priceText->text, std::to_string(p->wearItems[1]->price));
-
   // The skin tab's items act on this shop, not on the skin shop.
   bm().Coins(100000);
   Tap(p->skinItems[1]->buyBtn);
@@ -120,6 +114,13 @@ TEST_F(Shop, ShopTabsSkinsAndWear) {
   Tap(p->skinItems[1]->UseBtn);
   EXPECT_EQ(Pref("CurrentSkinNum"), 1);
   EXPECT_EQ(Pref("RunItemSkin0"), 1);
+
+  Tap(p->WearBtn);
+  EXPECT_FALSE(Shown(p->RoleForm.Get()));
+  EXPECT_TRUE(Shown(p->WearForm.Get()));
+  Frames(1);  // the wear items start once their tab shows
+  for (auto& w : p->wearItems) EXPECT_EQ(Shows(w.Get()), "PB");
+  EXPECT_EQ(p->wearItems[1]->priceText->text, std::to_string(p->wearItems[1]->price));
 
   Tap(p->wearItems[2]->buyBtn);
   EXPECT_EQ(Pref("RunItemWear2"), 1);

@@ -5,6 +5,7 @@
 
 #include "Shell2Fixture.h"
 #include "core/scene/Transform.h"
+#include "shell/FDYPanel.h"
 #include "shell/GetCoinsPanel.h"
 #include "shell/TurnPanel.h"
 
@@ -28,6 +29,7 @@ class Wheel : public Shell2Fixture {
 
 TEST_F(Wheel, TotalAngleAndStopAngle) {
   EXPECT_FLOAT_EQ(TurnPanel::TotalAngle(30, 4, 3), 1740);
+  EXPECT_FLOAT_EQ(std::fmod(30.0f - 1740.0f + 3600.0f, 360.0f), 90);  // turned clockwise, ends at 90
   EXPECT_FLOAT_EQ(TurnPanel::TotalAngle(0, 5, 1), 2160);
   EXPECT_FLOAT_EQ(TurnPanel::TotalAngle(0, 4, 8), 1485);
 }
@@ -143,6 +145,20 @@ TEST_F(Wheel, AVideoGivesThreeSpinsEachAfterThePreviousPrize) {
   EXPECT_FALSE(p->Spinning());
   EXPECT_TRUE(ButtonsOn(p));
   EXPECT_EQ(bm().Coins(), coins);
+}
+
+// A lucky-bag prize arriving while the wheel's prize is on show does not
+// leave the wheel waiting for ever.
+TEST_F(Wheel, ASecondPrizeOnTheTipsPanelStillReleasesTheWheel) {
+  TurnPanel* p = OpenWheel();
+  bm().Coins(500);
+  p->PlayTurn();
+  Spin();
+  ASSERT_TRUE(TipsShown().shown);
+  FDYPanel::GetReward();
+  TakePrize();
+  EXPECT_TRUE(p->Drawflag);
+  EXPECT_TRUE(ButtonsOn(p));
 }
 
 TEST_F(Wheel, ClosingMidSpinPaysTheDrawnPrizeOnce) {
