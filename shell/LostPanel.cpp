@@ -1,12 +1,9 @@
 #include "shell/LostPanel.h"
 
-#include "core/scene/Scene.h"
-#include "core/time/Time.h"
 #include "frontend/BKMusic.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
-#include "shell/BrawnManager.h"
-#include "shell/BrawnPanel.h"
+#include "shell/LevelEnd.h"
 #include "shell/UIManager.h"
 
 namespace shell {
@@ -43,23 +40,11 @@ void LostPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void LostPanel::Restart() {
-  core::Time::SetTimeScale(1);
-  BrawnManager& bm = BrawnManager::Instance();
-  if (bm.Brawns() < 1) {
-    UIManager::Instance().ShowPanel<BrawnPanel>();
-    return;
-  }
-  bm.Brawns(bm.Brawns() - 1);
-  core::Scenes::LoadScene(core::Scenes::Active().name);
-  UIManager::Instance().HidePanel<LostPanel>();
-  host::AdShow::AdInGame();
+  PlayLevelAgain(false, [] { UIManager::Instance().HidePanel<LostPanel>(); });
 }
 
 void LostPanel::GoHome() {
-  core::Time::SetTimeScale(1);
-  core::Scenes::LoadScene("MainScene");
-  UIManager::Instance().HidePanel<LostPanel>();
-  host::AdShow::AdHome();
+  LeaveLevelForHome([] { UIManager::Instance().HidePanel<LostPanel>(); });
 }
 
 }  // namespace shell

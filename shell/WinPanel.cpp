@@ -1,13 +1,9 @@
 #include "shell/WinPanel.h"
 
-#include "core/scene/Scene.h"
-#include "core/time/Time.h"
 #include "frontend/BKMusic.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
-#include "shell/BrawnManager.h"
-#include "shell/BrawnPanel.h"
-#include "shell/LevelManager.h"
+#include "shell/LevelEnd.h"
 #include "shell/UIManager.h"
 
 namespace shell {
@@ -44,25 +40,11 @@ void WinPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void WinPanel::Next() {
-  core::Time::SetTimeScale(1);
-  BrawnManager& bm = BrawnManager::Instance();
-  if (bm.Brawns() < 1) {
-    UIManager::Instance().ShowPanel<BrawnPanel>();
-    return;
-  }
-  bm.Brawns(bm.Brawns() - 1);
-  LevelManager& lm = LevelManager::Instance();
-  lm.Level(lm.Level() + 1);
-  core::Scenes::LoadScene(core::Scenes::Active().name);
-  UIManager::Instance().HidePanel<WinPanel>();
-  host::AdShow::AdInGame();
+  PlayLevelAgain(true, [] { UIManager::Instance().HidePanel<WinPanel>(); });
 }
 
 void WinPanel::GoHome() {
-  core::Time::SetTimeScale(1);
-  core::Scenes::LoadScene("MainScene");
-  UIManager::Instance().HidePanel<WinPanel>();
-  host::AdShow::AdHome();
+  LeaveLevelForHome([] { UIManager::Instance().HidePanel<WinPanel>(); });
 }
 
 }  // namespace shell
