@@ -71,7 +71,7 @@ class RigTest : public ::testing::Test {
 };
 
 TEST_F(RigTest, CharacterLoadsThePicturesOfTheChosenCharacter) {
-  SessionManager::SelectedCharacter = 3;  // there is no art for 3: every name is tried and missed
+  SessionManager::SelectedCharacter = 9;  // there is no art for 9: every name is tried and missed
   LogCapture log;
   SceneObject* obj = SceneObject::Create("Character", nullptr, false);
   auto* c = obj->AddComponent<Character>();
@@ -83,8 +83,8 @@ TEST_F(RigTest, CharacterLoadsThePicturesOfTheChosenCharacter) {
   c->CharacterFace->sprite = Sprite::Create(std::make_shared<Texture2D>(2, 2));  // replaced by nothing
   obj->SetActive(true);
   engine->Frame();
-  for (const char* name : {"makeover/CharactersHairs/3", "makeover/CharactersFaces/3", "makeover/CharactersEyebro/3",
-                           "makeover/Masks/EyeShadeMasks/3", "makeover/Masks/BlushonMasks/3"})
+  for (const char* name : {"makeover/CharactersHairs/9", "makeover/CharactersFaces/9", "makeover/CharactersEyebro/9",
+                           "makeover/Masks/EyeShadeMasks/9", "makeover/Masks/BlushonMasks/9"})
     EXPECT_TRUE(log.Contains(name)) << name;
   EXPECT_FALSE(c->CharacterFace->sprite);
   EXPECT_FALSE(c->CharacterBlushonMask->texture);
