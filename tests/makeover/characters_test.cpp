@@ -142,24 +142,21 @@ TEST_P(CharactersTest, CleanedMadeUpAndPictured) {
   ASSERT_TRUE(c->CharacterEyes->sprite);
   EXPECT_EQ(c->CharacterEyes->sprite->name.rfind("makeover/Eyes/", 0), 0u) << c->CharacterEyes->sprite->name;
 
-  Play("clean.txt");
-  for (const char* layer : {"Mud", "Foam", "Fluff"}) {
-    auto* l = Find<RawImage>("/Canvas/Character/" + std::string(layer));
-    ASSERT_TRUE(l) << layer;
-    EXPECT_LT(Covered(*l), 0.01) << layer << " is not wiped off";
-  }
-  // The scene has no control yet that reports a wiped-off layer; report
-  // each task the way such a control would, through its tool's impact.
   auto* gm = makeover::GameManager::instance.Get();
   ASSERT_TRUE(gm);
   ASSERT_TRUE(gm->chkList);
   EXPECT_NE(makeover::SessionManager::currentScreen, "Screen2");
-  for (const char* tool : {"Sponge", "Shower", "FluffBrush"}) {
-    makeover::Impact* impact = gm->GetImpact(tool, makeover::ImpactBaseOn::ToolId);
-    ASSERT_TRUE(impact) << tool;
-    impact->OnImpactCompleted(impact);
+  Play("clean.txt");
+  // Wiping a layer off finishes its task: the layer goes and the line ticks.
+  for (const char* layer : {"Mud", "Foam", "Fluff"}) {
+    auto* l = Find<RawImage>("/Canvas/Character/" + std::string(layer));
+    ASSERT_TRUE(l) << layer;
+    EXPECT_LT(Covered(*l), 0.01) << layer << " is not wiped off";
+    EXPECT_FALSE(l->Object().ActiveSelf()) << layer << " still shown";
   }
   EXPECT_EQ(makeover::SessionManager::currentScreen, "Screen2");
+  // The stage clears the flags; a task reporting again would set one back.
+  EXPECT_FALSE(gm->chkList->dirt || gm->chkList->wash || gm->chkList->brush);
   for (const char* task : {"dirt", "wash", "brush"})
   {
     SceneObject* tick = SceneObject::Find("/Canvas/CleanBar/Task_" + std::string(task) + "/Tick", true);

@@ -1,0 +1,78 @@
+#include "makeover/CleaningTask.h"
+
+#include "core/data/Registry.h"
+#include "core/scene/SceneObject.h"
+#include "core/time/Time.h"
+#include "core/util/Log.h"
+#include "makeover/Impact.h"
+
+namespace makeover {
+
+MAKEOVER_COMPONENT(CleaningTask, t) {
+  t.Field("impact", &CleaningTask::impact);
+  t.Field("layer", &CleaningTask::layer);
+  t.Field("doneFraction", &CleaningTask::doneFraction);
+  t.Field("checkEveryFrames", &CleaningTask::checkEveryFrames);
+}
+
+namespace {
+// Faint brush edges left behind do not count as mess.
+constexpr uint8_t kVisibleAlpha = 40;
+}  // namespace
+
+void CleaningTask::TakeBaseline(const core::Texture2D& t) {
+  baseWidth = t.Width();
+  baseHeight = t.Height();
+  const std::vector<uint8_t>& px = t.RawData();
+  const size_t n = px.size() / 4;
+  messAt.assign(n, false);
+  messCount = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (px[i * 4 + 3] > kVisibleAlpha) {
+      messAt[i] = true;
+      ++messCount;
+    }
+  haveBaseline = true;
+}
+
+double CleaningTask::ClearedFraction() const {
+  const core::RawImage* l = layer.Get();
+  const core::Texture2D* t = l ? l->texture.get() : nullptr;
+  if (!t || !haveBaseline || messCount == 0 || t->Width() != baseWidth || t->Height() != baseHeight) return 0;
+  const std::vector<uint8_t>& px = t->RawData();
+  if (px.size() / 4 != messAt.size()) return 0;
+  size_t cleared = 0;
+  for (size_t i = 0; i < messAt.size(); ++i)
+    if (messAt[i] && px[i * 4 + 3] <= kVisibleAlpha) ++cleared;
+  return static_cast<double>(cleared) / static_cast<double>(messCount);
+}
+
+void CleaningTask::Update() {
+  if (done) return;
+  core::RawImage* l = layer.Get();
+  const core::Texture2D* t = l ? l->texture.get() : nullptr;
+  if (!t) return;
+  // The layer as the scene shows it first is the whole mess; the painting
+  // engine later swaps in its own copy of the same picture.
+  if (!haveBaseline || t->Width() != baseWidth || t->Height() != baseHeight) {
+    TakeBaseline(*t);
+    measured = t;
+    measuredVersion = t->Version();
+    if (messCount == 0) core::Log::Warning("CleaningTask: the mess layer shows no mess");
+    return;
+  }
+  if (t == measured && t->Version() == measuredVersion) return;
+  const uint64_t frame = core::Time::FrameCount();
+  if (frame - lastCheckFrame < static_cast<uint64_t>(checkEveryFrames > 0 ? checkEveryFrames : 1)) return;
+  lastCheckFrame = frame;
+  measured = t;
+  measuredVersion = t->Version();
+  if (messCount == 0 || ClearedFraction() < doneFraction) return;
+
+  done = true;
+  l->Object().SetActive(false);
+  if (Impact* i = impact.Get()) i->OnImpactCompleted(i);
+  else core::Log::Warning("CleaningTask: a task finished without an impact to report it");
+}
+
+}  // namespace makeover

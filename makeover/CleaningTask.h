@@ -1,0 +1,43 @@
+#pragma once
+// One cleaning task of the makeover scene: watches the mess layer the
+// task's tool wipes off and, once enough of the mess is gone, hides the
+// layer and reports the task's impact as completed, once.
+#include <cstdint>
+#include <vector>
+
+#include "core/render/Texture2D.h"
+#include "core/scene/Component.h"
+#include "core/scene/Ref.h"
+#include "core/ui/RawImage.h"
+
+namespace makeover {
+
+class Impact;
+
+class CleaningTask : public core::Component {
+ public:
+  core::Ref<Impact> impact;         // reports the completion to the checklist
+  core::Ref<core::RawImage> layer;  // the mess being wiped off
+  float doneFraction = 0.9f;        // share of the mess that must be gone
+  int checkEveryFrames = 6;         // a painted layer is measured at most this often
+
+  bool done = false;
+
+  void Update() override;
+  // Share of the mess's first visible pixels that are now clear (0 without a mess).
+  double ClearedFraction() const;
+
+ private:
+  void TakeBaseline(const core::Texture2D& t);
+
+  // Which pixels showed mess when the layer was first seen.
+  std::vector<bool> messAt;
+  size_t messCount = 0;
+  int baseWidth = 0, baseHeight = 0;
+  const core::Texture2D* measured = nullptr;
+  uint64_t measuredVersion = 0;
+  uint64_t lastCheckFrame = 0;
+  bool haveBaseline = false;
+};
+
+}  // namespace makeover
