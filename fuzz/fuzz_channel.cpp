@@ -51,7 +51,9 @@ void CheckEnum(std::string_view text, Parse parse, Name name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
-  static core::Engine engine;
+  // Never destroyed: objects that outlive an input must not meet static
+  // destructors at exit.
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();
   host::InstallHost(std::make_unique<SilentHost>());
   return 0;
 }

@@ -41,7 +41,9 @@ void CheckDate(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
-  static core::Engine engine;
+  // Never destroyed: objects that outlive an input must not meet static
+  // destructors at exit.
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();
   core::DataFolder::SetOverride(fuzz::ScratchDir() / "data");
   return 0;
 }

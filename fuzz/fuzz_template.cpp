@@ -13,7 +13,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
-  static core::Engine engine;
+  // Never destroyed: objects that outlive an input must not meet static
+  // destructors at exit.
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();
   fuzz::AssetsCopy();
   return 0;
 }

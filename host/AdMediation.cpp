@@ -49,7 +49,7 @@ void StandInMediation::ShowInterstitial(int index) {
   ++interstitials;
   lastInterstitial = index;
   core::Log::Info("ads: interstitial " + std::to_string(index));
-  if (auto* desktop = FindHost<DesktopHost>()) desktop->ShowInterstitial("mediation " + std::to_string(index));
+  if (auto* desktop = FindHost<DesktopHost>()) desktop->ShowInterstitial(desktop->Say("interstitial"));
 }
 
 void StandInMediation::ShowBanner() {

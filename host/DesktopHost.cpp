@@ -7,6 +7,7 @@
 #include "core/Engine.h"
 #include "core/assets/Resources.h"
 #include "core/platform/Device.h"
+#include "core/platform/Input.h"
 #include "core/platform/SdlPlatform.h"
 #include "core/scene/SceneObject.h"
 #include "core/script/Hooks.h"
@@ -35,7 +36,14 @@ const core::Json& HostTexts() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
+DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {
+  // The host's screens sit above the game: the back key closes them first and
+  // never reaches the game behind, as on a phone.
+  core::Input::SetBackKeyTaker([] {
+    DesktopHost* h = FindHost<DesktopHost>();
+    return h && h->Back();
+  });
+}
 DesktopHost::~DesktopHost() {
   if (auto* o = overlay_.Get(); o && core::Engine::Exists()) core::SceneObject::Destroy(o);
 }
@@ -124,13 +132,29 @@ void DesktopHost::OpenScreen(Screen s, std::string body) {
     core::Log::Info("host: a video is playing, request dropped");
     return;
   }
+  // The same screen asked again (the exit question twice) is not stacked.
+  if (state_.screen != Screen::None && state_.screen != s) covered_.emplace_back(state_.screen, std::move(state_.body));
   state_.screen = s;
   state_.body = std::move(body);
   Changed();
 }
 
+void DesktopHost::CloseTop() {
+  if (covered_.empty()) {
+    state_.screen = Screen::None;
+    state_.body.clear();
+  } else {
+    state_.screen = covered_.back().first;
+    state_.body = std::move(covered_.back().second);
+    covered_.pop_back();
+  }
+  Changed();
+}
+
 void DesktopHost::StartVideo(std::string_view tag) {
   // A new request restarts the countdown; the game only hears the new one.
+  if (state_.screen != Screen::None && state_.screen != Screen::Video)
+    covered_.emplace_back(state_.screen, std::move(state_.body));
   state_.screen = Screen::Video;
   state_.videoTag = std::string(tag);
   state_.videoLeft = options_.videoSeconds;
@@ -140,22 +164,31 @@ void DesktopHost::StartVideo(std::string_view tag) {
 
 void DesktopHost::CloseVideo() {
   if (state_.screen != Screen::Video) return;
-  state_.screen = Screen::None;
-  Changed();
+  CloseTop();
   DeliverHostMessage("callFail", "closed");
 }
 
 void DesktopHost::CloseScreen() {
   if (state_.screen != Screen::Interstitial && state_.screen != Screen::Privacy) return;
-  state_.screen = Screen::None;
-  Changed();
+  CloseTop();
+}
+
+bool DesktopHost::Back() {
+  switch (state_.screen) {
+    case Screen::None: return false;
+    case Screen::Video: CloseVideo(); break;
+    case Screen::Interstitial:
+    case Screen::Privacy: CloseScreen(); break;
+    case Screen::ConfirmQuit:
+    case Screen::ConfirmLogout: Confirm(false); break;
+  }
+  return true;
 }
 
 void DesktopHost::Confirm(bool yes) {
   Screen s = state_.screen;
   if (s != Screen::ConfirmQuit && s != Screen::ConfirmLogout) return;
-  state_.screen = Screen::None;
-  Changed();
+  CloseTop();
   if (!yes) return;
   core::Log::Info(s == Screen::ConfirmQuit ? "host: exit confirmed" : "host: logout confirmed");
   if (options_.quit) options_.quit();
@@ -177,9 +210,8 @@ void DesktopHost::Tick(double dt) {
     int before = static_cast<int>(state_.videoLeft + 0.999);
     state_.videoLeft -= dt;
     if (state_.videoLeft <= 0) {
-      state_.screen = Screen::None;
       state_.videoLeft = 0;
-      Changed();
+      CloseTop();
       DeliverHostMessage("callMsg", state_.videoTag.empty() ? "ok" : state_.videoTag);
     } else if (static_cast<int>(state_.videoLeft + 0.999) != before) {
       Changed();  // the seconds shown went down

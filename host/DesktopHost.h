@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/scene/Ref.h"
@@ -58,10 +59,14 @@ class DesktopHost : public HostApp {
   // Changes whenever the picture on screen changes.
   uint64_t Revision() const { return revision_; }
 
-  // The player's side.
+  // The player's side. A screen opened over another (an advertisement over
+  // the exit question) covers it; closing the top one shows the one below.
   void CloseVideo();  // before the end: the video counts as not watched
   void CloseScreen();  // interstitial or privacy text
   void Confirm(bool yes);  // exit or logout question
+  // The back key while a host screen is up closes it (a question answers no,
+  // a video counts as closed early). False when no screen is up.
+  bool Back();
   // Shown by the host itself or by the mediation stand-in.
   void ShowInterstitial(std::string label);
   void ShowToast(std::string text);
@@ -74,6 +79,7 @@ class DesktopHost : public HostApp {
 
  private:
   void OpenScreen(Screen s, std::string body);
+  void CloseTop();
   void StartVideo(std::string_view tag);
   void AnswerChannel();
   std::string PrivacyText() const;
@@ -82,6 +88,7 @@ class DesktopHost : public HostApp {
 
   DesktopHostOptions options_;
   State state_;
+  std::vector<std::pair<Screen, std::string>> covered_;  // screens under the top one, oldest first
   uint64_t revision_ = 1;
   int operations_ = 0;
   core::Ref<core::SceneObject> overlay_;

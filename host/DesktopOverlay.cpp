@@ -74,10 +74,17 @@ void DesktopOverlay::Update() {
   DesktopHost* host = FindHost<DesktopHost>();
   if (!host) return;
   host->Tick(core::Time::UnscaledDeltaTime());
-  if (host->Revision() != shown_) {
-    shown_ = host->Revision();
-    Refresh(*host);
-  }
+  RefreshIfChanged(*host);
+}
+
+void DesktopOverlay::LateUpdate() {
+  if (DesktopHost* host = FindHost<DesktopHost>()) RefreshIfChanged(*host);
+}
+
+void DesktopOverlay::RefreshIfChanged(const DesktopHost& host) {
+  if (host.Revision() == shown_) return;
+  shown_ = host.Revision();
+  Refresh(host);
 }
 
 void DesktopOverlay::Refresh(const DesktopHost& host) {

@@ -27,12 +27,16 @@ class DesktopOverlay : public core::Component {
 
   void Start() override;
   void Update() override;
+  // Input (the back key) is read after the updates: what it changed shows in
+  // the same frame.
+  void LateUpdate() override;
 
   // The overlay object under the survivors; nullptr without an engine. Only
   // the countdowns run when the template cannot be built.
   static core::SceneObject* Create();
 
  private:
+  void RefreshIfChanged(const DesktopHost& host);
   void Refresh(const DesktopHost& host);
   uint64_t shown_ = 0;
 };

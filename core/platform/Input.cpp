@@ -23,6 +23,7 @@ struct State {
   std::vector<PointerEvent> pending;
   bool pendingBack = false;
   bool warnedOverflow = false;
+  std::function<bool()> backTaker;
 
   uint64_t frame = 0;
   bool synced = false;
@@ -52,6 +53,10 @@ void Roll(State& s) {
   s.pending.clear();
   s.backDown = s.pendingBack;
   s.pendingBack = false;
+  if (s.backDown && s.backTaker) {
+    auto taker = s.backTaker;  // the taker may replace itself
+    if (taker()) s.backDown = false;
+  }
 
   // Touches that ended last frame are gone; the rest are stationary until told otherwise.
   for (auto it = s.touches.begin(); it != s.touches.end();) {
@@ -163,8 +168,15 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Synced().mous
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Synced().mouseReleasedThisFrame; }
 Vector2 Input::MousePosition() { return Synced().mousePosition; }
 
+void Input::SetBackKeyTaker(std::function<bool()> taker) { S().backTaker = std::move(taker); }
+
 const std::vector<PointerEvent>& Input::FrameEvents() { return Synced().frameEvents; }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  // The taker is a layer's standing choice, not input: it stays.
+  auto taker = std::move(S().backTaker);
+  S() = State{};
+  S().backTaker = std::move(taker);
+}
 
 }  // namespace core

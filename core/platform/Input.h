@@ -7,6 +7,7 @@
 // (after the platform polled), so events injected later in a frame belong to
 // the next one.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/math/Math.h"
@@ -52,10 +53,17 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector2 MousePosition();
 
+  // A layer drawn above the game (the host's own screens) may take the back
+  // key before the game sees it, as a phone's top window would: when the
+  // taker returns true the key is not down for the game this frame. It runs
+  // once per press, while the frame's view is built; it must not read Input.
+  static void SetBackKeyTaker(std::function<bool()> taker);
+
   // The raw events of this frame, in injection order (the event system's feed).
   static const std::vector<PointerEvent>& FrameEvents();
 
-  // Forgets everything (a new run, or a test's fresh start).
+  // Forgets every pointer and key (a new run, or a test's fresh start); the
+  // back-key taker stays.
   static void Reset();
 };
 

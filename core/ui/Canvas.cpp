@@ -17,6 +17,7 @@ MAKEOVER_COMPONENT(Canvas, t) { t.Field("sortingOrder", &Canvas::sortingOrder); 
 
 MAKEOVER_COMPONENT(CanvasScaler, t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+  t.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
   t.Field("referenceResolution", &CanvasScaler::referenceResolution);
   t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
   t.Field("scaleFactor", &CanvasScaler::scaleFactor);
@@ -27,6 +28,16 @@ bool FieldCodec<CanvasScaler::ScaleMode>::Read(const Json& j, CanvasScaler::Scal
   if (j == "ConstantPixelSize") { out = CanvasScaler::ScaleMode::ConstantPixelSize; return true; }
   if (j == "ScaleWithScreenSize") { out = CanvasScaler::ScaleMode::ScaleWithScreenSize; return true; }
   err = "expected \"ConstantPixelSize\" or \"ScaleWithScreenSize\"";
+  return false;
+}
+
+bool FieldCodec<CanvasScaler::ScreenMatchMode>::Read(const Json& j, CanvasScaler::ScreenMatchMode& out,
+                                                     FieldContext&, std::string& err) {
+  using M = CanvasScaler::ScreenMatchMode;
+  if (j == "MatchWidthOrHeight") { out = M::MatchWidthOrHeight; return true; }
+  if (j == "Expand") { out = M::Expand; return true; }
+  if (j == "Shrink") { out = M::Shrink; return true; }
+  err = "expected \"MatchWidthOrHeight\", \"Expand\" or \"Shrink\"";
   return false;
 }
 
@@ -164,9 +175,14 @@ Canvas* Canvas::Of(const SceneObject& obj) {
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  float w = std::log2(screen.x / referenceResolution.x);
-  float h = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(Lerp(w, h, Clamp01(matchWidthOrHeight)));
+  float w = screen.x / referenceResolution.x;
+  float h = screen.y / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(w, h);
+    case ScreenMatchMode::Shrink: return std::max(w, h);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
+  return std::exp2(Lerp(std::log2(w), std::log2(h), Clamp01(matchWidthOrHeight)));
 }
 
 }  // namespace core

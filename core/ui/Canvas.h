@@ -45,7 +45,12 @@ class Canvas : public Component {
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // Expand keeps the whole reference rectangle on screen whatever the aspect
+  // (a phone layout on a tablet gets wider margins instead of overlapping);
+  // Shrink fills the screen with it and lets the longer side overflow.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vector2 referenceResolution{1080, 1920};
   // 0 matches the width, 1 the height, blended logarithmically between.
   float matchWidthOrHeight = 0;
@@ -58,6 +63,12 @@ class CanvasScaler : public Component {
 template <>
 struct FieldCodec<CanvasScaler::ScaleMode> {
   static bool Read(const Json& j, CanvasScaler::ScaleMode& out, FieldContext&, std::string& err);
+};
+
+// JSON: "MatchWidthOrHeight", "Expand" or "Shrink".
+template <>
+struct FieldCodec<CanvasScaler::ScreenMatchMode> {
+  static bool Read(const Json& j, CanvasScaler::ScreenMatchMode& out, FieldContext&, std::string& err);
 };
 
 }  // namespace core

@@ -301,6 +301,28 @@ TEST_F(RenderTest, ScreenPointToLocalPointUnderACanvasScaler) {
   engine->Frame();
   EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 200.0f / 1080.0f, 1e-5f);
 
+  // Expand fits the whole reference on a phone, a tablet and a landscape
+  // screen alike; Shrink fills the screen with it.
+  struct Fit {
+    CanvasScaler::ScreenMatchMode mode;
+    Vector2 screen;
+    float scale;
+  };
+  using M = CanvasScaler::ScreenMatchMode;
+  const Fit fits[] = {
+      {M::Expand, {1080, 1920}, 1},
+      {M::Expand, {1080, 2340}, 1},
+      {M::Expand, {1536, 2048}, 2048.0f / 1920},
+      {M::Expand, {1920, 1080}, 1080.0f / 1920},
+      {M::Shrink, {1536, 2048}, 1536.0f / 1080},
+      {M::Shrink, {1080, 2340}, 2340.0f / 1920},
+  };
+  for (const Fit& f : fits) {
+    scaler->screenMatchMode = f.mode;
+    EXPECT_NEAR(scaler->ScaleFactorFor(f.screen), f.scale, 1e-5f) << f.screen.x << "x" << f.screen.y;
+  }
+  scaler->screenMatchMode = M::MatchWidthOrHeight;
+
   centre->GetTransform().SetLocalScale({0, 1, 1});
   Vector2 local;
   EXPECT_FALSE(Camera::ScreenPointToLocalPointInRectangle(centre->GetTransform(), {100, 100}, nullptr, local));

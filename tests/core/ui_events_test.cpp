@@ -591,4 +591,32 @@ TEST(InputTest, TouchesAndBackKey) {
   EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+TEST(InputTest, ALayerAboveTheGameMayTakeTheBackKey) {
+  Engine engine;
+  int asked = 0;
+  bool take = true;
+  Input::SetBackKeyTaker([&] {
+    ++asked;
+    return take;
+  });
+  Input::Reset();  // a new run keeps the taker
+  engine.Frame();
+  EXPECT_FALSE(Input::BackKeyDown());
+  EXPECT_EQ(asked, 0);  // asked only when the key was pressed
+  Input::InjectBackKey();
+  engine.Frame();
+  EXPECT_FALSE(Input::BackKeyDown());
+  EXPECT_EQ(asked, 1);
+  take = false;
+  Input::InjectBackKey();
+  engine.Frame();
+  EXPECT_TRUE(Input::BackKeyDown());
+  EXPECT_TRUE(Input::BackKeyDown());  // one question per press, however often the game reads
+  EXPECT_EQ(asked, 2);
+  Input::SetBackKeyTaker(nullptr);
+  Input::InjectBackKey();
+  engine.Frame();
+  EXPECT_TRUE(Input::BackKeyDown());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "HostFixture.h"
+#include "core/platform/Input.h"
 #include "core/script/Hooks.h"
 #include "core/time/Time.h"
 #include "core/ui/Button.h"
@@ -102,7 +103,7 @@ TEST_F(DesktopTest, AnswersChannelFromItsFileAndPrivacyText) {
   ClientIdeSystem::Control("YinSiZhengCeVal", [&](std::string t) { privacy = t; });
   engine.Frame();
   EXPECT_EQ(got.back(), "support@example.com");
-  EXPECT_NE(privacy.find("Privacy"), std::string::npos);
+  EXPECT_NE(privacy.find("personal details"), std::string::npos);
 }
 
 TEST_F(DesktopTest, ExitAndLogoutEndTheProgramOnlyAfterConfirmation) {
@@ -153,7 +154,46 @@ TEST_F(DesktopTest, NoticesQueueAsToastsAndStandInsShow) {
   ClientIdeSystem::Control("YinSiZhengCe");
   engine.Frame();
   EXPECT_EQ(d->GetState().screen, Screen::Privacy);
-  EXPECT_NE(Overlay()->body->text.find("Privacy"), std::string::npos);
+  EXPECT_NE(Overlay()->body->text.find("personal details"), std::string::npos);
+}
+
+TEST_F(DesktopTest, ScreensStackAndTheBackKeyClosesTheTopOneFirst) {
+  int quits = 0;
+  DesktopHost* d = UseDesktop([&](auto& o) { o.quit = [&] { ++quits; }; });
+  MakeReceiver();
+  // The menu's back key: the host's exit question, then an interstitial over it.
+  d->CallStatic("com.velm.consolivelmutils.Utills", "showExitDialog", {});
+  d->ShowInterstitial("ad");
+  engine.Frame();
+  EXPECT_EQ(d->GetState().screen, Screen::Interstitial);
+  auto back = [&] {
+    core::Input::InjectBackKey();
+    engine.Frame();
+    bool gameSaw = core::Input::BackKeyDown();
+    engine.Frame();
+    return gameSaw;
+  };
+  EXPECT_FALSE(back());  // the host took it
+  EXPECT_EQ(d->GetState().screen, Screen::ConfirmQuit);
+  EXPECT_TRUE(Overlay()->yes->Object().ActiveSelf());
+  EXPECT_EQ(Overlay()->body->text, "Do you want to leave the game?");
+  EXPECT_FALSE(back());  // the question answers no
+  EXPECT_EQ(d->GetState().screen, Screen::None);
+  EXPECT_FALSE(Overlay()->modal->ActiveSelf());
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(back());  // nothing of the host's is up: the game gets it
+
+  // A video over the privacy text: back closes the video early, the text stays.
+  ClientIdeSystem::Control("YinSiZhengCe");
+  AskVideo("unLock");
+  engine.Frame();
+  EXPECT_EQ(d->GetState().screen, Screen::Video);
+  EXPECT_FALSE(back());
+  EXPECT_EQ(heard, std::vector<std::string>{"no"});
+  EXPECT_EQ(d->GetState().screen, Screen::Privacy);
+  EXPECT_NE(Overlay()->body->text.find("personal details"), std::string::npos);
+  Overlay()->closeScreen->Press();
+  EXPECT_EQ(d->GetState().screen, Screen::None);
 }
 
 TEST_F(DesktopTest, ScriptedRunsLeavePlayerDecisionsToTheScript) {
