@@ -14,6 +14,7 @@
 #include "frontend/GUIManager.h"
 #include "frontend/MenuScript.h"
 #include "frontend/MusicManager.h"
+#include "frontend/SwitchedSound.h"
 #include "frontend/SettingsScript.h"
 
 using namespace core;
@@ -254,4 +255,35 @@ TEST_F(ShellAudioTest, ChatterNeedsFourVoicesThatCanBeHeard) {
   engine.RunFrames(5);
   EXPECT_EQ(Temps(), 0u);
   EXPECT_TRUE(log.Contains("the chatter stops"));
+}
+
+// The makeover's tool sounds follow the sound switch like every other effect.
+TEST_F(FrontendTest, SceneSoundsFollowTheSoundSwitch) {
+  auto clip = AudioClip::Load("makeover/sounds/brush");
+  ASSERT_TRUE(clip);
+  auto make = [&] {
+    auto* s = SceneObject::Create("Brush", nullptr, false)->AddComponent<frontend::SwitchedSound>();
+    s->clip = clip;
+    s->loop = true;
+    return s;
+  };
+  frontend::SwitchedSound* on = make();
+  on->Object().SetActive(true);
+  auto* src = on->Object().GetComponent<AudioSource>();
+  ASSERT_NE(src, nullptr);
+  EXPECT_TRUE(src->IsPlaying());
+  // Switched off while it plays: it stops; a sound shown later stays silent.
+  MusicManager::SetSoundSwitch(false);
+  engine.Frame();
+  EXPECT_FALSE(src->IsPlaying());
+  frontend::SwitchedSound* off = make();
+  off->Object().SetActive(true);
+  EXPECT_FALSE(off->Object().GetComponent<AudioSource>()->IsPlaying());
+  // Hidden: it stops even with the switch on.
+  MusicManager::SetSoundSwitch(true);
+  on->Object().SetActive(false);
+  on->Object().SetActive(true);
+  EXPECT_TRUE(src->IsPlaying());
+  on->Object().SetActive(false);
+  EXPECT_FALSE(src->IsPlaying());
 }

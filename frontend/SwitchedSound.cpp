@@ -1,0 +1,44 @@
+#include "frontend/SwitchedSound.h"
+
+#include "core/data/Registry.h"
+#include "core/scene/SceneObject.h"
+#include "core/store/Preferences.h"
+#include "frontend/MusicManager.h"
+
+namespace frontend {
+
+MAKEOVER_COMPONENT(SwitchedSound, t) {
+  t.Field("clip", &SwitchedSound::clip);
+  t.Field("loop", &SwitchedSound::loop);
+  t.Field("volume", &SwitchedSound::volume);
+}
+
+bool SwitchedSound::SoundOn() {
+  return core::Preferences::GetInt(MusicManager::kSoundKey, 1) == 1;
+}
+
+void SwitchedSound::Awake() {
+  auto* src = Object().AddComponent<core::AudioSource>();
+  src->playOnAwake = false;
+  source_.Reset(src);
+}
+
+void SwitchedSound::OnEnable() {
+  core::AudioSource* src = source_.Get();
+  if (!src || !clip || !SoundOn()) return;
+  src->clip = clip;
+  src->loop = loop;
+  src->volume = volume;
+  src->Play();
+}
+
+void SwitchedSound::Update() {
+  core::AudioSource* src = source_.Get();
+  if (src && src->IsPlaying() && !SoundOn()) src->Stop();
+}
+
+void SwitchedSound::OnDisable() {
+  if (core::AudioSource* src = source_.Get()) src->Stop();
+}
+
+}  // namespace frontend
