@@ -139,10 +139,24 @@ void Device::LogEvent(std::string_view name, std::string_view data) {
                          {"name", std::string(name)},
                          {"data", std::string(data)}};
   std::filesystem::path file = DataFolder::Path() / "events.log";
-  std::ofstream out(file, std::ios::app | std::ios::binary);
   // Invalid UTF-8 from outside is replaced rather than thrown on.
-  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  if (!out) Log::Warning("LogEvent: cannot write " + file.string());
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // One write of the whole line; a line cut short (a full disk) is taken
+  // back, so the log never holds a torn line.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Warning("LogEvent: cannot write " + file.string());
+    return;
+  }
+  off_t before = ::lseek(fd, 0, SEEK_END);
+  ssize_t n = ::write(fd, text.data(), text.size());
+  if (n != static_cast<ssize_t>(text.size())) {
+    if (n > 0 && before >= 0 && ::ftruncate(fd, before) != 0) {
+      // Nothing more to do: the line stays cut and the log says so below.
+    }
+    Log::Warning("LogEvent: cannot write " + file.string());
+  }
+  ::close(fd);
 }
 
 }  // namespace core

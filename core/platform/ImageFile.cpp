@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 #include <string>
 #include <system_error>
 
@@ -73,12 +77,48 @@ bool WritePngFile(const fs::path& file, const unsigned char* rgba, int width, in
     Log::Error("screenshot: " + std::string(SDL_GetError()));
     return false;
   }
+  // Encode into memory first: libpng through a stdio file does not report a
+  // full disk, so the bytes are written with checked calls of our own.
+  std::vector<unsigned char> png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) {
+    Log::Error("screenshot: " + std::string(SDL_GetError()));
+    return false;
+  }
+  sink->hidden.unknown.data1 = &png;
+  sink->write = [](SDL_RWops* rw, const void* ptr, size_t size, size_t num) -> size_t {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const unsigned char*>(ptr);
+    out->insert(out->end(), bytes, bytes + size * num);
+    return num;
+  };
+  sink->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+  };
+  sink->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0 || png.empty()) {
+    Log::Error("screenshot: cannot encode " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
   // A unique temporary name: two saves of the same file may run at once.
   static std::atomic<unsigned> counter{0};
   fs::path tmp = file;
   tmp += ".tmp" + std::to_string(counter++);
-  if (IMG_SavePNG(surface.get(), tmp.c_str()) != 0) {
-    Log::Error("screenshot: cannot write " + tmp.string() + ": " + IMG_GetError());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < png.size();) {
+    ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n <= 0) written = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (written && ::fsync(fd) != 0) written = false;
+  int err = errno;
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  if (!written) {
+    Log::Error("screenshot: cannot write " + tmp.string() + ": " + std::strerror(err));
     std::error_code ec;
     fs::remove(tmp, ec);
     return false;

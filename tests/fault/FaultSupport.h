@@ -223,7 +223,8 @@ struct ProgramRun {
   std::string output;  // standard output and error together
 };
 
-// Runs the program headless with `args` and waits for it.
+// Runs the program headless with `args` and waits for it. Sanitizer options
+// (leak checks included) come from the environment, as for every test.
 inline ProgramRun RunProgram(const std::vector<std::string>& args) {
   ProgramRun run;
   int fds[2];
@@ -243,9 +244,6 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("MAKEOVER_LOG", "warning", 1);
-    // The GL driver keeps allocations to the end of the process; leaks are
-    // checked in-process by the unit tests.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     ::execv(argv[0], argv.data());
     _exit(127);
   }
