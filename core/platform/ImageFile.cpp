@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <fstream>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -19,12 +21,99 @@ namespace core {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kMaxSide = 16384;
+// No asset of ours is larger; a bigger claim is a broken file.
+constexpr int kMaxSide = 4096;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+uint32_t Be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+uint32_t Be16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | uint32_t{p[1]}; }
+
+// The PNG's size from its header, after checking that every chunk lies
+// inside the bytes and IEND ends them: the decoder's reader does not stop at
+// the end of its input, so a chunk claiming more bytes than are left would
+// keep it reading the same bytes forever.
+bool PngSize(const uint8_t* b, size_t n, uint32_t& w, uint32_t& h, std::string& why) {
+  static constexpr uint8_t kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n < 33 || std::memcmp(b, kSig, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  w = Be32(b + 16);
+  h = Be32(b + 20);
+  for (size_t pos = 8; pos + 12 <= n;) {
+    const uint32_t len = Be32(b + pos);
+    if (len > n - pos - 12) break;
+    if (std::memcmp(b + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + len;
+  }
+  why = "broken PNG (a chunk runs past the end, or no IEND)";
+  w = h = 0;
+  return true;
+}
+
+// Walks the JPEG markers up to the first frame header.
+bool JpegSize(const uint8_t* b, size_t n, uint32_t& w, uint32_t& h) {
+  if (n < 4 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return false;
+  size_t pos = 2;
+  while (pos + 4 <= n) {
+    if (b[pos] != 0xFF) return false;
+    uint8_t m = b[pos + 1];
+    if (m == 0xFF) { ++pos; continue; }
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) { pos += 2; continue; }
+    if (m == 0xD9 || m == 0xDA) return false;
+    size_t len = Be16(b + pos + 2);
+    if (len < 2) return false;
+    bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      if (pos + 9 > n) return false;
+      h = Be16(b + pos + 5);
+      w = Be16(b + pos + 7);
+      return true;
+    }
+    pos += 2 + len;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CheckPictureBytes(const uint8_t* bytes, size_t size, int maxSide, bool& png, std::string& error) {
+  uint32_t w = 0, h = 0;
+  std::string why;
+  png = PngSize(bytes, size, w, h, why);
+  bool jpeg = !png && JpegSize(bytes, size, w, h);
+  if (!png && !jpeg) {
+    error = "not a PNG or JPEG picture";
+    return false;
+  }
+  if (!why.empty()) {
+    error = why;
+    return false;
+  }
+  if (w == 0 || h == 0 || w > static_cast<uint32_t>(maxSide) || h > static_cast<uint32_t>(maxSide)) {
+    error = "picture size " + std::to_string(w) + "x" + std::to_string(h) + " refused";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Bytes of a picture file; empty with `why` when it cannot be read.
+std::string ReadPictureFile(const fs::path& file, std::string& why) {
+  constexpr size_t kMaxFileBytes = 64u << 20;
+  std::error_code ec;
+  auto size = fs::file_size(file, ec);
+  if (ec) { why = ec.message(); return {}; }
+  if (size > kMaxFileBytes) { why = "file too large"; return {}; }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) { why = "cannot read"; return {}; }
+  return bytes;
+}
 }  // namespace
 
 std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
@@ -38,7 +127,22 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
       SDL_RWclose(rw);
     }
   } else {
-    loaded.reset(IMG_Load(file.c_str()));
+    // The size is checked from the header before anything is decoded.
+    std::string why;
+    std::string bytes = ReadPictureFile(file, why);
+    bool png = false;
+    if (bytes.empty() && why.empty()) why = "empty file";
+    if (why.empty())
+      CheckPictureBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMaxSide, png, why);
+    if (!why.empty()) {
+      Log::Warning("image: cannot read " + file.string() + ": " + why);
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw) {
+      loaded.reset(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+      SDL_RWclose(rw);
+    }
   }
   if (!loaded) {
     Log::Warning("image: cannot read " + file.string() + ": " + IMG_GetError());

@@ -1,7 +1,10 @@
 #pragma once
 // Picture files to and from texture bytes (RGBA, bottom row first).
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace core {
 
@@ -10,6 +13,10 @@ class Texture2D;
 // PNG, JPEG or SVG; an SVG is rasterised to fit inside w x h keeping its
 // aspect (0 x 0 = natural size; one of them 0 follows the other). Null with a log line on failure.
 std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, int w = 0, int h = 0);
+// Checks picture bytes before decoding: PNG (every chunk inside the bytes,
+// up to IEND) or JPEG, no side above `maxSide`. False with `error` otherwise;
+// `png` tells which kind it is.
+bool CheckPictureBytes(const uint8_t* bytes, size_t size, int maxSide, bool& png, std::string& error);
 // Writes `rgba` (top row first, width * 4 bytes per row) as PNG through a
 // temporary file renamed into place. False with a log line on failure.
 bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, int width, int height);

@@ -1,6 +1,7 @@
 #include "core/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace core {
@@ -43,7 +44,16 @@ LocalDateTime Time::ToLocal(std::chrono::system_clock::time_point t) {
 }
 
 LocalDateTime Time::LocalNow() { return ToLocal(Now()); }
-void Time::ShiftClock(double seconds) { S().shift += seconds; }
+// Far enough for any date the game works with, near enough that the clock's
+// nanosecond count (about 292 years either side of 1970) cannot overflow;
+// a script may ask for any number.
+constexpr double kMaxClockShift = 200.0 * 365.25 * 24 * 3600;
+
+void Time::ShiftClock(double seconds) {
+  double shifted = S().shift + seconds;
+  if (std::isnan(shifted)) return;
+  S().shift = std::clamp(shifted, -kMaxClockShift, kMaxClockShift);
+}
 double Time::ClockShift() { return S().shift; }
 void Time::SetClock(std::shared_ptr<LocalClock> clock) {
   S().clock = clock ? std::move(clock) : std::make_shared<SystemClock>();

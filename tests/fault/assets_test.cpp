@@ -103,8 +103,7 @@ TEST_F(AssetFault, BrokenPicturesLoadAsNothingWithOneLine) {
 // A file that claims a huge picture must be refused from its header: the
 // load may not take the memory the claim asks for. Measured in a child
 // process so a failure cannot take this one down.
-// Open fault: the picture decoder does not refuse this file yet.
-TEST_F(AssetFault, DISABLED_APictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded) {
+TEST_F(AssetFault, APictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded) {
   Put("Art/huge.png", PngClaiming(20000, 20000));  // 1.6 GB as RGBA
   auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
     std::string problems;
@@ -147,8 +146,7 @@ const unsigned char kForgedChunkPng[] = {
 };
 
 // As an asset and as a download: refused, with one line, in a moment.
-// Open fault: the picture decoder does not refuse this file yet.
-TEST_F(AssetFault, DISABLED_APictureWithAChunkRunningPastItsEndIsRefused) {
+TEST_F(AssetFault, APictureWithAChunkRunningPastItsEndIsRefused) {
   const std::string forged(reinterpret_cast<const char*>(kForgedChunkPng), sizeof kForgedChunkPng);
   Put("Art/forged.png", forged);
   auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
