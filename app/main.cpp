@@ -47,6 +47,8 @@ constexpr const char* kUsage =
     "  --scene NAME        start in that scene instead of the first of the list\n"
     "  --promo-server URL  base address (http or https) of the cross-promotion server\n"
     "  --lucky-bags        the desktop host starts the lucky-bag events now and then\n"
+    "  --consent yes|no    store this answer to the advertising consent dialog before the\n"
+    "                      first scene, so the dialog is not shown (scripts that are not about it)\n"
     "  --help              show this text\n";
 
 // Scripted and headless runs repeat exactly unless a seed is given.
@@ -85,7 +87,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
     }
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
                       arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
-                      arg == "--scene" || arg == "--promo-server";
+                      arg == "--scene" || arg == "--promo-server" || arg == "--consent";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -118,6 +120,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, core::ProgramOpti
       if (!(value.starts_with("http://") || value.starts_with("https://")))
         return "--promo-server needs an http:// or https:// address";
       o.promoServer = std::string(value);
+    } else if (arg == "--consent") {
+      if (value != "yes" && value != "no") return "--consent is yes or no";
+      o.consent = std::string(value);
     } else if (arg == "--scene") {
       if (!core::SceneFiles::ValidName(value)) return "--scene needs a scene name";
       o.startScene = std::string(value);

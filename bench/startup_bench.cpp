@@ -74,7 +74,7 @@ int ColdStart() {
   static int n = 0;
   fs::path data = Work() / ("data" + std::to_string(n++));
   fs::remove_all(data);
-  return Run({"--headless", "--size", "1080x1920", "--lang", "en", "--data-dir", data.string(), "--script",
+  return Run({"--headless", "--size", "1080x1920", "--lang", "en", "--consent", "yes", "--data-dir", data.string(), "--script",
               (Work() / "main_panel.txt").string()});
 }
 

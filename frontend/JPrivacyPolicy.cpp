@@ -7,6 +7,7 @@
 #include "core/scene/Scene.h"
 #include "core/store/Preferences.h"
 #include "host/ClientIdeSystem.h"
+#include "maker/ConsentScript.h"
 
 namespace frontend {
 
@@ -36,7 +37,14 @@ void JPrivacyPolicy::FitCanvas(core::CanvasScaler& scaler, core::Vector2 screen)
 void JPrivacyPolicy::Start() {
   if (core::SceneObject* v = view.Get()) v->SetActive(false);
   if (auto* scaler = Object().GetComponent<core::CanvasScaler>()) FitCanvas(*scaler, core::Device::ScreenSize());
-  // The launch never waits for the consent view.
+  // The launch never waits for the agreement view, but nothing that can
+  // show an advertisement may run before the advertising consent dialog of
+  // a first start is answered.
+  auto* consent = core::SceneObject::FindObjectOfType<maker::ConsentScript>();
+  if (consent && maker::ConsentScript::showConsent()) {
+    consent->answered.Subscribe(*this, [this] { openGame(); });
+    return;
+  }
   openGame();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The consent scene (first in the scene list): it fits its canvas to the
-// screen's orientation and goes on to the loading scene at once. The consent
-// view and the policy viewer stay available to controls of the scene.
+// screen's orientation and goes on to the loading scene at once, or, on a
+// first start, once the advertising consent dialog of the scene is answered.
+// The agreement view and the policy viewer stay available to controls of
+// the scene.
 #include "core/math/Math.h"
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"

@@ -4,6 +4,7 @@
 #include "core/platform/Device.h"
 #include "core/render/Sprite.h"
 #include "core/scene/SceneObject.h"
+#include "core/script/Hooks.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Button.h"
 #include "core/ui/Image.h"
@@ -53,6 +54,12 @@ void Bind(const core::Ref<core::Image>& picture, ConsentScript* self, void (Cons
   if (auto* button = img->Object().GetComponent<core::Button>())
     self->Keep(button->onClick.Subscribe([self, op] { (self->*op)(); }));
 }
+
+// --consent yes|no answers the dialog before the first scene loads.
+const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOptions& o, std::string&) {
+  if (!o.consent.empty()) ConsentScript::StoreAnswer(o.consent == "yes");
+  return true;
+});
 
 }  // namespace
 
@@ -108,6 +115,13 @@ void ConsentScript::Yes() {
   core::Preferences::Save();
   core::Log::Debug("Consent: Yes pressed Consent Given " + std::to_string(core::Preferences::GetInt("setConsent", 0)));
   StartMediation(true);
+  answered.Raise();
+}
+
+void ConsentScript::StoreAnswer(bool consent) {
+  core::Preferences::SetInt("showConsent", 1);
+  core::Preferences::SetInt("setConsent", consent ? 1 : 0);
+  core::Preferences::Save();
 }
 
 void ConsentScript::openPrivacyPolicy() {

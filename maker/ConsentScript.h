@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/scene/Component.h"
+#include "core/scene/Event.h"
 #include "core/scene/Ref.h"
 
 namespace core {
@@ -29,6 +30,9 @@ class ConsentScript : public core::Component {
   std::shared_ptr<core::Sprite> label5Bg, label5Ok, label5Privacy;
   std::shared_ptr<core::Sprite> label7Bg, label7Ok, label7Privacy;
 
+  // Raised when OK is pressed: the start-up waits for it on a first start.
+  core::Event<> answered;
+
   void Start() override;
   void Yes();
   void openPrivacyPolicy();
@@ -38,6 +42,10 @@ class ConsentScript : public core::Component {
   static bool showConsent();
   // True when the player pressed OK.
   static bool getuserconsent();
+  // Stores an answer as if the player had given it (yes: OK, no: the
+  // privacy button), so the dialog is not shown. The program's --consent
+  // and in-process tests that start the game use it.
+  static void StoreAnswer(bool consent);
 
  private:
   void ApplyArtwork();

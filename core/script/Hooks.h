@@ -34,6 +34,7 @@ struct ProgramOptions {
   std::string startScene;              // --scene: start there instead of list position 0
   std::string promoServer;             // --promo-server: base address of the cross-promotion server
   bool luckyBags = false;              // --lucky-bags: the desktop host starts the lucky-bag events
+  std::string consent;                 // --consent: "yes" or "no" stored as the consent dialog's answer; empty: ask
 };
 
 class Program {

@@ -236,7 +236,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     ::dup2(fds[1], 2);
     ::close(fds[0]);
     ::close(fds[1]);
-    std::vector<std::string> all = {ProgramPath().string(), "--headless"};
+    // --consent yes: these runs are about the folder, not the consent dialog.
+    std::vector<std::string> all = {ProgramPath().string(), "--headless", "--consent", "yes"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -8,6 +8,7 @@
 #include "FrontendFixture.h"
 #include "core/platform/SdlPlatform.h"
 #include "core/script/Script.h"
+#include "maker/ConsentScript.h"
 
 using namespace core;
 
@@ -58,6 +59,7 @@ class ScriptedFlow : public FrontendTest, public testing::WithParamInterface<Flo
     Script script;
     if (!Script::Load(std::filesystem::path(MAKEOVER_TEST_DATA).parent_path() / GetParam().script, script, error))
       return error;
+    maker::ConsentScript::StoreAnswer(true);  // not about the consent dialog
     Scenes::LoadScene(0);
     engine.Frame();
     ScriptEnvironment env;

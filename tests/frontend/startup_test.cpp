@@ -9,6 +9,7 @@
 
 #include "FrontendFixture.h"
 #include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
 #include "core/ui/ScrollView.h"
 #include "core/ui/Slider.h"
 #include "core/ui/Text.h"
@@ -19,6 +20,7 @@
 #include "frontend/MusicManager.h"
 #include "frontend/StartPanel.h"
 #include "host/ClientIdeMessage.h"
+#include "maker/ConsentScript.h"
 #include "shell/MainPanel.h"
 
 using namespace core;
@@ -79,6 +81,7 @@ TEST(LoadingText, PercentInGeneralFormatAndFullAtNinetyPercent) {
 // The launch as the program runs it: consent, loading, then the menu with
 // its main panel; the services survive exactly once.
 TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
+  maker::ConsentScript::StoreAnswer(true);  // answered at an earlier start
   Scenes::LoadScene(0);
   std::vector<std::string> seenScenes, percents;
   for (int i = 0; i < 120 && Scenes::Active().name != "Menu"; ++i) {
@@ -112,6 +115,26 @@ TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
   EXPECT_EQ(Preferences::GetString("version"), "init");
   EXPECT_EQ(Preferences::GetInt("Character0"), 1);
   EXPECT_FALSE(Preferences::HasKey(JPrivacyPolicy::kAgreeKey));
+}
+
+// A first start waits on the advertising consent dialog: no advertisement
+// placement before OK, then the loading screen as usual.
+TEST_F(FrontendTest, FirstStartAsksForConsentBeforeAnyAdvertisement) {
+  Scenes::LoadScene(0);
+  engine.RunFor(3);
+  EXPECT_EQ(Scenes::Active().name, "Consent");
+  auto* consent = SceneObject::FindObjectOfType<maker::ConsentScript>();
+  ASSERT_NE(consent, nullptr);
+  ASSERT_NE(consent->dialog.Get(), nullptr);
+  EXPECT_TRUE(consent->dialog->ActiveInHierarchy());
+  for (auto& line : Sent()) EXPECT_FALSE(line.starts_with("ADShowNative")) << line;
+
+  Tap(&consent->okButton->Object());
+  for (int i = 0; i < 120 && Scenes::Active().name != "Menu"; ++i) engine.Frame();
+  EXPECT_EQ(Scenes::Active().name, "Menu");
+  EXPECT_TRUE(SentContains(Sent(), "ADShowNative|102"));
+  EXPECT_EQ(Preferences::GetInt("showConsent"), 1);
+  EXPECT_EQ(Preferences::GetInt("setConsent"), 1);
 }
 
 TEST_F(FrontendTest, StartPanelReachesTheMenuInAboutASecondEvenWhileTimeIsFrozen) {

@@ -5,15 +5,17 @@
 # SAME_FILE: run twice and require the file (saved by the script in the data
 # folder) to come out byte for byte the same, and the output too.
 # THEN: a second launch on the same data folder plays this script (what a
-# player finds after a restart).
+# player finds after a restart); THEN_OUTPUT: a regex its output must match.
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()
 
 function(run_once data out_var)
   set(script "${SCRIPT}")
+  set(expected_output "${OUTPUT}")
   if(ARGC GREATER 2)
     set(script "${ARGV2}")  # a restart: keep the data folder
+    set(expected_output "${THEN_OUTPUT}")
   else()
     file(REMOVE_RECURSE "${data}")
     file(MAKE_DIRECTORY "${data}")
@@ -28,8 +30,8 @@ function(run_once data out_var)
   if(NOT "${rc}" STREQUAL "${STATUS}")
     message(FATAL_ERROR "exit status ${rc}, expected ${STATUS}; output:\n${all}")
   endif()
-  if(DEFINED OUTPUT AND NOT all MATCHES "${OUTPUT}")
-    message(FATAL_ERROR "output does not match \"${OUTPUT}\":\n${all}")
+  if(NOT expected_output STREQUAL "" AND NOT all MATCHES "${expected_output}")
+    message(FATAL_ERROR "output does not match \"${expected_output}\":\n${all}")
   endif()
   set(${out_var} "${all}" PARENT_SCOPE)
 endfunction()
