@@ -1,9 +1,8 @@
 #include "frontend/Loading.h"
 
-#include <charconv>
-
 #include "core/data/Registry.h"
 #include "core/scene/Scene.h"
+#include "core/util/Number.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 
@@ -17,9 +16,7 @@ MAKEOVER_COMPONENT(Loading, t) {
 std::string Loading::PercentText(float progress) {
   if (progress >= kFull) return "100%";
   // General format, up to seven significant digits, no trailing zeros.
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, progress * 100.0f, std::chars_format::general, 7);
-  return std::string(buf, r.ptr) + "%";
+  return core::FormatGeneral(progress * 100.0f, 7) + "%";
 }
 
 void Loading::Start() {

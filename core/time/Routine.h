@@ -10,7 +10,6 @@
 // frame after the components' Update. Write routines as member functions (or
 // pass what they need by value): a lambda coroutine's captures die with the
 // lambda object.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
+#include "core/time/Coroutine.h"
 
 namespace core {
 
@@ -31,13 +31,13 @@ class Routine {
     uint64_t frame = 0;  // frame of the NextFrame wait
     std::function<bool()> condition;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
