@@ -14,27 +14,33 @@ namespace makeover {
 
 MAKEOVER_COMPONENT(Impact1, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact2, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact3, t) { DescribeImpact(t); }
+template <class T>
+static void DescribePaint(core::TypeBuilder<T>& t) {
+  DescribeImpact(t);
+  t.Field("bgImage", &PaintImpact::bgImage);
+  t.Field("maskImage", &PaintImpact::maskImage);
+}
+MAKEOVER_COMPONENT(Impact3, t) { DescribePaint(t); }
 MAKEOVER_COMPONENT(Impact4, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact5, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact6, t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact6::Mytool);
 }
-MAKEOVER_COMPONENT(Impact7, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact7, t) { DescribePaint(t); }
 MAKEOVER_COMPONENT(Impact8, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact9, t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact9::Mytool);
 }
-MAKEOVER_COMPONENT(Impact10, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact10, t) { DescribePaint(t); }
 MAKEOVER_COMPONENT(Impact11, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact12, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact12, t) { DescribePaint(t); }
 MAKEOVER_COMPONENT(Impact13, t) {
   DescribeImpact(t);
   t.Field("tool14", &Impact13::tool14);
 }
-MAKEOVER_COMPONENT(Impact14, t) { DescribeImpact(t); }
+MAKEOVER_COMPONENT(Impact14, t) { DescribePaint(t); }
 MAKEOVER_COMPONENT(Impact15, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact16, t) { DescribeImpact(t); }
 MAKEOVER_COMPONENT(Impact17, t) { DescribeImpact(t); }
@@ -65,6 +71,13 @@ T* Needed(const core::Ref<T>& ref, const Impact& who, const char* field) {
 
 std::string Name(const std::string& prefix, int index) { return prefix + std::to_string(index); }
 
+// The family's mask layer on the character, or null (logged).
+core::RawImage* MaskOf(const Impact& who, Character& c, const Family& f) {
+  core::RawImage* mask = (c.*f.mask).Get();
+  if (!mask) core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": the character has no mask layer for it");
+  return mask;
+}
+
 }  // namespace
 
 // ---- painting ------------------------------------------------------------------
@@ -73,20 +86,35 @@ bool PaintImpact::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void PaintImpact::ApplyImpact(Tool* tool) {
   if (!tool) return;
-  if (Masking* m = Painter(*this)) m->OnDrag(tool->pointerEventData);
+  Masking* m = Painter(*this);
+  if (!m) return;
+  core::RawImage* bg = bgImage.Get();
+  core::RawImage* mask = maskImage.Get();
+  if (!mask) {
+    Character* c = Dressed(*this);
+    if (!c || !(mask = MaskOf(*this, *c, family_))) return;
+    bg = (c->*family_.colour).Get();
+  }
+  if (m->UseLayers(bg, mask)) m->OnDrag(tool->pointerEventData);
 }
 
 // ---- colours -------------------------------------------------------------------
 // Everything a colour change needs is found first; only then the strokes are
-// merged (a failed merge stops it too) and the layers change.
+// merged into the family's own mask (a failed merge stops it too) and the
+// layers change.
 
 bool ColourImpact::IsInBoundingBoundry(core::Vector3) { return true; }
+
+bool ColourImpact::MergeOwn(Masking& m, Character& c) {
+  core::RawImage* mask = MaskOf(*this, c, family_);
+  return mask && m.UseLayers((c.*family_.colour).Get(), mask) && m.Merge();
+}
 
 void Impact2::ApplyImpact(Tool*) {
   auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
-  if (!colour || !c || !m || !m->Merge()) return;
+  if (!colour || !c || !m || !MergeOwn(*m, *c)) return;
   c->SetEyeShadesBG(std::move(colour));
 }
 
@@ -96,7 +124,7 @@ void Impact6::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool7* liner = Needed(Mytool, *this, "Mytool");
-  if (!colour || !brush || !c || !m || !liner || !m->Merge()) return;
+  if (!colour || !brush || !c || !m || !liner || !MergeOwn(*m, *c)) return;
   SessionManager::Linercolor = spriteIndex;
   c->SetEyeLinerBG(std::move(colour));
   SessionManager::LinerSelectedBrush = spriteIndex;
@@ -109,7 +137,7 @@ void Impact9::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool10* mascara = Needed(Mytool, *this, "Mytool");
-  if (!colour || !brush || !c || !m || !mascara || !m->Merge()) return;
+  if (!colour || !brush || !c || !m || !mascara || !MergeOwn(*m, *c)) return;
   SessionManager::EyeLashcolor = spriteIndex;
   c->SetEyeLashesBG(std::move(colour));
   SessionManager::EyeLashSelectedBrush = spriteIndex;
@@ -120,7 +148,7 @@ void Impact11::ApplyImpact(Tool*) {
   auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
-  if (!colour || !c || !m || !m->Merge()) return;
+  if (!colour || !c || !m || !MergeOwn(*m, *c)) return;
   c->SetBlushonBG(std::move(colour));
 }
 
@@ -130,23 +158,21 @@ void Impact13::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool14* lipstick = Needed(tool14, *this, "tool14");
-  if (!brush || !colour || !c || !m || !lipstick || !m->Merge()) return;
+  if (!brush || !colour || !c || !m || !lipstick || !MergeOwn(*m, *c)) return;
   lipstick->ChangeImage(std::move(brush));
   c->SetLipstickBG(std::move(colour));
 }
 
 // ---- styles --------------------------------------------------------------------
 // The style's texture in the chosen colour becomes the mask layer, the colour
-// layer and the painting mask; the strokes start over.
+// layer and the painting mask of the family; the strokes start over there,
+// and only there.
 
 namespace {
-bool RestartMask(const Impact& who, Masking*& m) {
-  m = Painter(who);
-  if (m && !m->rawImage) {
-    core::Log::Warning(std::string(who.TypeName()) + " " + who.ID + ": the painting engine has no mask layer yet");
-    m = nullptr;
-  }
-  return m != nullptr;
+// What setting the engine's MaskTexture and InitializeEverything do, on the
+// family's own pair whichever the engine pointed at before.
+void RestartMask(Character& c, Masking& m, const Family& f, std::shared_ptr<core::Texture2D> style) {
+  m.SetMasking((c.*f.colour).Get(), (c.*f.mask).Get(), nullptr, std::move(style));
 }
 }  // namespace
 
@@ -155,13 +181,12 @@ bool Impact5::IsInBoundingBoundry(core::Vector3) { return true; }
 void Impact5::ApplyImpact(Tool*) {
   auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::Linercolor));
   Character* c = Dressed(*this);
-  Masking* m = nullptr;
-  if (!style || !c || !RestartMask(*this, m)) return;
+  Masking* m = Painter(*this);
+  if (!style || !c || !m || !MaskOf(*this, *c, kEyeLiner)) return;
   SessionManager::LinerSelected = ImageLoaction;
   c->SetEyeLinerMask(style);
   c->SetEyeLinerBG(style);
-  m->SetMaskTexture(std::move(style));
-  m->InitializeEverything();
+  RestartMask(*c, *m, kEyeLiner, std::move(style));
 }
 
 bool Impact8::IsInBoundingBoundry(core::Vector3) { return true; }
@@ -169,13 +194,12 @@ bool Impact8::IsInBoundingBoundry(core::Vector3) { return true; }
 void Impact8::ApplyImpact(Tool*) {
   auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::EyeLashcolor));
   Character* c = Dressed(*this);
-  Masking* m = nullptr;
-  if (!style || !c || !RestartMask(*this, m)) return;
+  Masking* m = Painter(*this);
+  if (!style || !c || !m || !MaskOf(*this, *c, kLashes)) return;
   SessionManager::EyeLashSelected = ImageLoaction;
   c->SetEyeLashesMask(style);
   c->SetEyeLashesBG(style);
-  m->SetMaskTexture(std::move(style));
-  m->InitializeEverything();
+  RestartMask(*c, *m, kLashes, std::move(style));
 }
 
 // ---- pictures, effects, gems ---------------------------------------------------

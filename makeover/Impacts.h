@@ -14,44 +14,101 @@
 // Resource names are ImageLoaction followed by a number in decimal. A
 // missing resource (or a missing character, engine or controller) makes the
 // one ApplyImpact end without effect.
+//
+// Whatever draws into a mask or starts it again first points the painting
+// engine at its own make-up kind's two layers, so no impact ever writes into
+// another kind's mask, however soon after a tab switch it is used.
 #include "core/scene/Ref.h"
+#include "core/ui/RawImage.h"
+#include "makeover/Character.h"
 #include "makeover/Impact.h"
 #include "makeover/Tools.h"
 
 namespace makeover {
 
+class Masking;
+
+// The colour layer and the mask layer of one make-up kind on the character.
+struct Family {
+  core::Ref<core::RawImage> Character::*colour;
+  core::Ref<core::RawImage> Character::*mask;
+};
+inline constexpr Family kEyeShadow{&Character::CharacterEyeShadesBG, &Character::CharacterEyeShadesMask};
+inline constexpr Family kEyeLiner{&Character::CharacterEyeLinerBG, &Character::CharacterEyeLinerMask};
+inline constexpr Family kLashes{&Character::CharacterEyeLashesBG, &Character::CharacterEyeLashesMask};
+inline constexpr Family kBlush{&Character::CharacterBlushonBG, &Character::CharacterBlushonMask};
+inline constexpr Family kLipstick{&Character::CharacterLipstickBG, &Character::CharacterLipstickMask};
+
 // ---- painting ------------------------------------------------------------------
 
-// Hands the tool's stored pointer position to the painting engine.
+// Hands the tool's stored pointer position to the painting engine, on this
+// kind's own mask: bgImage and maskImage when the scene sets them (the
+// cleaning tools paint on a mess layer), else the family's on the character.
 class PaintImpact : public Impact {
  public:
+  core::Ref<core::RawImage> bgImage;
+  core::Ref<core::RawImage> maskImage;
+
   bool IsInBoundingBoundry(core::Vector3 pos) override;
   void ApplyImpact(Tool* tool) override;
+
+ protected:
+  explicit PaintImpact(Family f) : family_(f) {}
+
+ private:
+  Family family_;
 };
 
-class Impact3 : public PaintImpact {};   // eye shadow
-class Impact7 : public PaintImpact {};   // eyeliner
-class Impact10 : public PaintImpact {};  // mascara
-class Impact12 : public PaintImpact {};  // blush
-class Impact14 : public PaintImpact {};  // lipstick
+class Impact3 : public PaintImpact {  // eye shadow
+ public:
+  Impact3() : PaintImpact(kEyeShadow) {}
+};
+class Impact7 : public PaintImpact {  // eyeliner
+ public:
+  Impact7() : PaintImpact(kEyeLiner) {}
+};
+class Impact10 : public PaintImpact {  // mascara
+ public:
+  Impact10() : PaintImpact(kLashes) {}
+};
+class Impact12 : public PaintImpact {  // blush
+ public:
+  Impact12() : PaintImpact(kBlush) {}
+};
+class Impact14 : public PaintImpact {  // lipstick
+ public:
+  Impact14() : PaintImpact(kLipstick) {}
+};
 
 // ---- colours -------------------------------------------------------------------
 
-// Colour impacts; each answers every position.
+// Colour impacts; each answers every position. Merge bakes the strokes
+// into the family's own mask before its colour layer changes.
 class ColourImpact : public Impact {
  public:
   bool IsInBoundingBoundry(core::Vector3 pos) override;
+
+ protected:
+  explicit ColourImpact(Family f) : family_(f) {}
+  // Points the engine at the family's layers and merges; false (logged)
+  // when either fails.
+  bool MergeOwn(Masking& m, Character& c);
+
+ private:
+  Family family_;
 };
 
 // Eye-shadow colour.
 class Impact2 : public ColourImpact {
  public:
+  Impact2() : ColourImpact(kEyeShadow) {}
   void ApplyImpact(Tool* tool) override;
 };
 
 // Eyeliner colour; also changes the eyeliner brush.
 class Impact6 : public ColourImpact {
  public:
+  Impact6() : ColourImpact(kEyeLiner) {}
   core::Ref<Tool7> Mytool;
   void ApplyImpact(Tool* tool) override;
 };
@@ -59,6 +116,7 @@ class Impact6 : public ColourImpact {
 // Lash colour; also changes the mascara brush.
 class Impact9 : public ColourImpact {
  public:
+  Impact9() : ColourImpact(kLashes) {}
   core::Ref<Tool10> Mytool;
   void ApplyImpact(Tool* tool) override;
 };
@@ -66,12 +124,14 @@ class Impact9 : public ColourImpact {
 // Blush colour.
 class Impact11 : public ColourImpact {
  public:
+  Impact11() : ColourImpact(kBlush) {}
   void ApplyImpact(Tool* tool) override;
 };
 
 // Lipstick colour; also changes the lipstick.
 class Impact13 : public ColourImpact {
  public:
+  Impact13() : ColourImpact(kLipstick) {}
   core::Ref<Tool14> tool14;
   void ApplyImpact(Tool* tool) override;
 };

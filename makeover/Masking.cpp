@@ -396,6 +396,65 @@ bool Masking::InitializeEverything() {
   texHeight = h;
   pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   layer->texture = tex;
+  Remember();
+  return true;
+}
+
+Masking::Layer* Masking::Remembered(const core::RawImage* rawMsk) {
+  // Layers whose image is gone are forgotten on the way.
+  std::erase_if(layers_, [](const Layer& l) { return !l.mask; });
+  for (Layer& l : layers_)
+    if (l.mask.Get() == rawMsk) return &l;
+  return nullptr;
+}
+
+void Masking::Remember() {
+  core::RawImage* layer = rawImage.Get();
+  Layer* l = Remembered(layer);
+  if (!l) l = &layers_.emplace_back(Layer{core::Ref<core::RawImage>(layer), nullptr, nullptr});
+  l->tex = tex;
+  l->maskTexture = MaskTexture;
+}
+
+bool Masking::HasLayer(const core::RawImage* rawMsk) const {
+  if (!rawMsk || !rawMsk->texture) return false;
+  for (const Layer& l : layers_)
+    if (l.mask.Get() == rawMsk) return l.tex == rawMsk->texture;
+  return false;
+}
+
+bool Masking::UseLayers(core::RawImage* bg, core::RawImage* rawMsk) {
+  if (!rawMsk) {
+    Log::Warning("Masking: UseLayers needs a mask layer");
+    return false;
+  }
+  if (rawMsk == rawImage.Get() && tex && rawMsk->texture == tex) {
+    bgImage.Reset(bg);
+    return true;
+  }
+  if (!HasLayer(rawMsk)) {
+    // Never set up (or its picture was changed from outside): start from
+    // what the layer shows now.
+    if (!rawMsk->texture) {
+      Log::Warning("Masking: the mask layer " + rawMsk->Object().Path() + " shows no picture to start from");
+      return false;
+    }
+    SetMasking(bg, rawMsk, nullptr, rawMsk->texture);
+    return true;
+  }
+  // Strokes not yet uploaded belong to the layer being left.
+  Upload();
+  Layer& l = *Remembered(rawMsk);
+  bgImage.Reset(bg);
+  rawImage.Reset(rawMsk);
+  tex = l.tex;
+  MaskTexture = l.maskTexture;
+  texWidth = tex->Width();
+  texHeight = tex->Height();
+  pixels = tex->RawData();
+  pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
+  // A stroke never runs on from one layer into another.
+  lastPress = {};
   return true;
 }
 

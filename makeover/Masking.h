@@ -3,6 +3,10 @@
 // the mask (`pixels`, bottom row first); the texture shown by the mask layer
 // (`tex`) is brought level by uploading only the rectangle that changed. A
 // colour change composites the mask over the colour layer (Merge).
+//
+// The engine paints one layer pair at a time but remembers every mask layer
+// it has set up: pointing it back at one (UseLayers) keeps every stroke made
+// there, so a make-up kind is set up once per makeover.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +47,13 @@ class Masking : public core::Component {
   // Rebuilds tex and pixels from MaskTexture, discarding the strokes.
   // False (nothing changed) without a MaskTexture or a mask layer.
   bool InitializeEverything();
+  // Points the engine at a colour layer and a mask layer without losing
+  // anything: a mask layer set up before gets its own mask back with every
+  // stroke; one never set up starts from the picture it shows. False, with
+  // nothing changed, without a mask layer or a picture to start from.
+  bool UseLayers(core::RawImage* bg, core::RawImage* rawMsk);
+  // Whether this mask layer still shows a mask the engine set up.
+  bool HasLayer(const core::RawImage* rawMsk) const;
   void SetBrushSize(int size) { brushSize = size; }
   void SetMaskTexture(std::shared_ptr<core::Texture2D> Masktex) { MaskTexture = std::move(Masktex); }
 
@@ -83,6 +94,15 @@ class Masking : public core::Component {
     double time = 0;
   };
 
+  // A mask layer set up earlier: its mask and what it was made from.
+  struct Layer {
+    core::Ref<core::RawImage> mask;
+    std::shared_ptr<core::Texture2D> tex;
+    std::shared_ptr<core::Texture2D> maskTexture;
+  };
+  Layer* Remembered(const core::RawImage* rawMsk);
+  void Remember();
+
   void MarkPending(int x0, int y0, int x1, int y1);  // half-open pixel rectangle
   void Upload();
   const uint8_t* BrushRow(size_t pixelsWide);
@@ -97,6 +117,7 @@ class Masking : public core::Component {
   // Pixels written since the last upload (empty when x1 <= x0).
   int pendingX0 = 0, pendingY0 = 0, pendingX1 = 0, pendingY1 = 0;
   Press lastPress;
+  std::vector<Layer> layers_;
   // paintColor repeated, for writing disk rows as spans.
   std::vector<uint8_t> brushRow;
   core::Color32 brushRowColor;

@@ -116,22 +116,51 @@ void TapTool::OnPointerClick(core::PointerEventData& e) {
 
 // ---- mask-layer tools ------------------------------------------------------------
 
+void LayerSetUp::Activated(core::Component& owner, core::RawImage* bg, core::RawImage* mask,
+                           std::function<void()> setUp) {
+  owner.CancelInvoke(pending_);
+  Masking* m = Masking::instance.Get();
+  // Shown again: the engine takes this layer back at once, strokes and all.
+  if (m && m->HasLayer(mask)) {
+    m->UseLayers(bg, mask);
+    return;
+  }
+  pending_ = owner.Invoke(MaskLayerTool::kSetUpDelay, std::move(setUp));
+}
+
+void LayerSetUp::Deactivated(core::Component& owner) { owner.CancelInvoke(pending_); }
+
+bool LayerSetUp::PointBack(core::RawImage* bg, core::RawImage* mask) {
+  Masking* m = Engine();
+  if (!m) return true;  // nothing to set up either
+  return m->HasLayer(mask) && m->UseLayers(bg, mask);
+}
+
 void MaskLayerTool::OnEnable() {
   Tool::OnEnable();
-  CancelInvoke(setUp_);
-  setUp_ = Invoke(kSetUpDelay, [this] { SetUpTool(); });
+  setUp_.Activated(*this, bgImage.Get(), maskImage.Get(), [this] { SetUpTool(); });
+}
+
+void MaskLayerTool::OnDisable() {
+  setUp_.Deactivated(*this);
+  Tool::OnDisable();
 }
 
 void MaskLayerTool::SetUpTool() {
+  if (LayerSetUp::PointBack(bgImage.Get(), maskImage.Get())) return;
+  StartLayer();
+}
+
+void MaskLayerTool::StartLayer() {
   if (Masking* m = Engine()) m->SetMasking(bgImage.Get(), maskImage.Get(), Default, Default);
 }
 
-void Tool11::SetUpTool() {
+void Tool11::StartLayer() {
   // A missing mask leaves the engine as it was.
   auto mask = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(SessionManager::SelectedCharacter));
   if (!mask) return;
   Default = std::move(mask);
-  MaskLayerTool::SetUpTool();
+  MaskLayerTool::StartLayer();
 }
 
 // ---- brushes -------------------------------------------------------------------
@@ -221,11 +250,16 @@ void Tool3::Start() {
 
 void Tool3::OnEnable() {
   BrushTool::OnEnable();
-  CancelInvoke(setUp_);
-  setUp_ = Invoke(MaskLayerTool::kSetUpDelay, [this] { SetUpTool(); });
+  setUp_.Activated(*this, bgImage.Get(), maskImage.Get(), [this] { SetUpTool(); });
+}
+
+void Tool3::OnDisable() {
+  setUp_.Deactivated(*this);
+  BrushTool::OnDisable();
 }
 
 void Tool3::SetUpTool() {
+  if (LayerSetUp::PointBack(bgImage.Get(), maskImage.Get())) return;
   if (Masking* m = Engine()) m->SetMasking(bgImage.Get(), maskImage.Get(), bgTexture, TopTexture);
 }
 

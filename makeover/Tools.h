@@ -7,6 +7,7 @@
 // - brushes that follow the finger, tilt, and report every drag step at
 //   their brush tip (Tool3, Tool7, Tool10, Tool12, Tool14).
 // What a touch does to the character is the targeted impact's business.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,8 +85,25 @@ class Tool18 : public TapTool {};
 
 // ---- mask-layer tools ------------------------------------------------------------
 
-// Points the painting engine at its colour layer and mask layer 0.4 s (game
-// time) after each time it becomes active, starting the mask from Default.
+// When a tool with a pair of layers becomes active: a layer the painting
+// engine set up before is taken back at once, with every stroke; a new one
+// is set up 0.4 s (game time) later. Hiding the tool first drops a set-up
+// still waiting, so it never lands while another group is shown.
+class LayerSetUp {
+ public:
+  void Activated(core::Component& owner, core::RawImage* bg, core::RawImage* mask, std::function<void()> setUp);
+  void Deactivated(core::Component& owner);
+  // True when the engine already had the layer and now points at it again.
+  static bool PointBack(core::RawImage* bg, core::RawImage* mask);
+
+ private:
+  core::CallHandle pending_;
+};
+
+// Points the painting engine at its colour layer and mask layer. The first
+// time, 0.4 s (game time) after it becomes active, the mask starts from
+// Default; afterwards showing the tool again only points the engine back
+// at that mask, so the player's strokes stay for the whole makeover.
 class MaskLayerTool : public FingerDownTool {
  public:
   core::Ref<core::RawImage> bgImage;
@@ -94,20 +112,25 @@ class MaskLayerTool : public FingerDownTool {
 
   static constexpr double kSetUpDelay = 0.4;
 
-  virtual void SetUpTool();
+  void SetUpTool();
   void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // The first set-up of the layer.
+  virtual void StartLayer();
 
  private:
-  core::CallHandle setUp_;
+  LayerSetUp setUp_;
 };
 
 class Tool5 : public MaskLayerTool {};
 class Tool8 : public MaskLayerTool {};
 class Tool13 : public MaskLayerTool {};
-// The blush mask is the chosen character's own, loaded at each set-up.
+// The blush mask is the chosen character's own, loaded when it is set up.
 class Tool11 : public MaskLayerTool {
- public:
-  void SetUpTool() override;
+ protected:
+  void StartLayer() override;
 };
 
 // ---- brushes ---------------------------------------------------------------------
@@ -183,6 +206,7 @@ class Tool3 : public BrushTool {
   void SetUpTool();
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnBeginDrag(core::PointerEventData& e) override;
 
  protected:
@@ -194,7 +218,7 @@ class Tool3 : public BrushTool {
   float TiltOther() const override { return 0; }
 
  private:
-  core::CallHandle setUp_;
+  LayerSetUp setUp_;
 };
 
 // Eyeliner and mascara brushes: the finger down shows the loaded brush.

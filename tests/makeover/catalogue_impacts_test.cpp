@@ -56,21 +56,37 @@ class ImpactCatalogueTest : public catalogue::Scene {
     c->CharacterBlushonMask = raw("BlushMask");
     c->EyeShaedsparticlesLeft = Place(rig, "Left", {0, 0, 1, 1}, false)->AddComponent<ParticleEffect>();
     c->EyeShaedsparticlesRight = Place(rig, "Right", {0, 0, 1, 1}, false)->AddComponent<ParticleEffect>();
+    elsewhereColour = raw("ElsewhereColour");
+    elsewhereMask = raw("ElsewhereMask");
     painter = SceneObject::Create("Masking")->AddComponent<Masking>();
     painter->paintColor = kPaint;
     painter->brushSize = 1;
     engine->Frame();  // the character starts (and finds no art of its own)
   }
-  // The engine on a family's layers, the old colour under a clear mask, one
-  // painted pixel at (2, 2).
+  // A family's layers: the old colour under a clear mask with one painted
+  // pixel at (2, 2). Then the engine moves on to a pair of layers of no
+  // family, painted the same way, as after a quick tab switch: an impact
+  // must find its own layers itself.
   void PaintOn(RawImage* colour, RawImage* mask) {
-    colour->texture = Solid(8, 8, kOldColour);
-    painter->brushSize = 1;  // brushes set their own size when they wake
-    painter->SetMasking(colour, mask, nullptr, Solid(8, 8, {0, 0, 0, 0}));
-    PointerEventData e;
-    e.position = {2, 2};
-    painter->OnDrag(e);
-    ASSERT_EQ(painter->Tex()->GetPixel32(2, 2), kPaint);
+    for (auto [c, m] : {std::pair{colour, mask}, std::pair{elsewhereColour, elsewhereMask}}) {
+      c->texture = Solid(8, 8, kOldColour);
+      painter->brushSize = 1;  // brushes set their own size when they wake
+      painter->SetMasking(c, m, nullptr, Solid(8, 8, {0, 0, 0, 0}));
+      PointerEventData e;
+      e.position = {2, 2};
+      painter->OnDrag(e);
+      ASSERT_EQ(painter->Tex()->GetPixel32(2, 2), kPaint);
+    }
+  }
+  // The layers of no family are as PaintOn left them.
+  void ExpectElsewhereUntouched() {
+    ASSERT_TRUE(elsewhereMask->texture);
+    EXPECT_EQ(elsewhereMask->texture->GetPixel32(2, 2), kPaint);
+    EXPECT_EQ(elsewhereMask->texture->GetPixel32(5, 5), Color32{});
+    EXPECT_EQ(elsewhereMask->texture->GetPixel32(6, 5), Color32{});
+  }
+  static Color32 MaskAt(RawImage* mask, int x, int y) {
+    return mask->texture ? mask->texture->GetPixel32(x, y) : Color32{1, 2, 3, 4};
   }
 
  public:  // the case tables build through these
@@ -91,6 +107,8 @@ class ImpactCatalogueTest : public catalogue::Scene {
 
   Character* c = nullptr;
   Masking* painter = nullptr;
+  RawImage* elsewhereColour = nullptr;
+  RawImage* elsewhereMask = nullptr;
 };
 
 TEST_F(ImpactCatalogueTest, PictureImpactsSwapTheirLayerAndAMissingPictureKeepsIt) {
@@ -211,17 +229,22 @@ TEST_F(ImpactCatalogueTest, ColourImpactsMergeThenSwapTheColourLayer) {
       impact->ApplyImpact(nullptr);
       EXPECT_TRUE(log.Contains("makeover/" + partial[written]));
       EXPECT_EQ(colour->texture, oldColour);
-      EXPECT_EQ(painter->Tex()->GetPixel32(5, 5), Color32{});  // not merged
+      EXPECT_EQ(MaskAt((c->*k.mask).Get(), 5, 5), Color32{});  // not merged
       EXPECT_EQ(Session(), before);
+      ExpectElsewhereUntouched();
     }
     impact->spriteIndex = k.index;
 
-    PaintOn(colour, (c->*k.mask).Get());
+    RawImage* mask = (c->*k.mask).Get();
+    PaintOn(colour, mask);
     impact->ApplyImpact(nullptr);
-    // The old colour went into the mask under the stroke, then the layer changed.
-    EXPECT_EQ(painter->Tex()->GetPixel32(2, 2), kPaint);
-    EXPECT_EQ(painter->Tex()->GetPixel32(5, 5), kOldColour);
+    // The old colour went into the family's own mask under the stroke, then
+    // its colour layer changed; the engine now points there.
+    EXPECT_EQ(painter->rawImage.Get(), mask);
+    EXPECT_EQ(MaskAt(mask, 2, 2), kPaint);
+    EXPECT_EQ(MaskAt(mask, 5, 5), kOldColour);
     EXPECT_EQ(NameOf(colour->texture), "makeover/" + art[0]);
+    ExpectElsewhereUntouched();
     if (art.size() > 1) {
       Image* brush = nullptr;
       if (auto* i6 = dynamic_cast<Impact6*>(impact)) brush = i6->Mytool->Object().GetComponent<Image>();
@@ -282,7 +305,7 @@ TEST_F(ImpactCatalogueTest, StyleRestartsTheMaskInTheChosenColourAndLaterColours
       style->ApplyImpact(nullptr);
       EXPECT_TRUE(log.Contains("makeover/" + missing + "3"));
     }
-    EXPECT_EQ(painter->Tex()->GetPixel32(2, 2), kPaint);  // strokes kept: nothing changed
+    EXPECT_EQ(MaskAt(maskLayer, 2, 2), kPaint);  // strokes kept: nothing changed
     EXPECT_NE(*k.chosenStyle, missing);
 
     style->ImageLoaction = p;
@@ -291,8 +314,10 @@ TEST_F(ImpactCatalogueTest, StyleRestartsTheMaskInTheChosenColourAndLaterColours
     EXPECT_EQ(NameOf(colourLayer->texture), "makeover/" + p + "3");
     ASSERT_TRUE(painter->MaskTexture);
     EXPECT_EQ(painter->MaskTexture->name, "makeover/" + p + "3");
+    EXPECT_EQ(painter->rawImage.Get(), maskLayer);
     EXPECT_EQ(maskLayer->texture, painter->Tex());
-    EXPECT_EQ(painter->Tex()->GetPixel32(2, 2), styleMask);  // the strokes are gone
+    EXPECT_EQ(painter->Tex()->GetPixel32(2, 2), styleMask);  // the family's strokes are gone
+    ExpectElsewhereUntouched();  // and only the family's
 
     // A later colour of the family is looked up in the chosen style.
     Impact* colour = k.colour(*this, 2);
@@ -303,28 +328,55 @@ TEST_F(ImpactCatalogueTest, StyleRestartsTheMaskInTheChosenColourAndLaterColours
   }
 }
 
-TEST_F(ImpactCatalogueTest, PaintingImpactsPaintWhereTheToolPoints) {
-  std::function<Impact*(ImpactCatalogueTest&)> kinds[] = {
-      [](ImpactCatalogueTest& t) { return t.Add<Impact3>("", 0); },
-      [](ImpactCatalogueTest& t) { return t.Add<Impact7>("", 0); },
-      [](ImpactCatalogueTest& t) { return t.Add<Impact10>("", 0); },
-      [](ImpactCatalogueTest& t) { return t.Add<Impact12>("", 0); },
-      [](ImpactCatalogueTest& t) { return t.Add<Impact14>("", 0); },
+// Each painting kind paints on its own family's mask, wherever the engine
+// pointed before (the eyeliner brush used 0.15 s after a tab switch drew into
+// the lips); a family never set up starts from the picture its mask shows,
+// and a scene can give a kind other layers (the cleaning tools' mess).
+TEST_F(ImpactCatalogueTest, PaintingImpactsPaintOnTheirOwnMaskWhereTheToolPoints) {
+  struct Case {
+    std::function<Impact*(ImpactCatalogueTest&)> make;
+    Ref<RawImage> Character::*mask;
+  } cases[] = {
+      {[](ImpactCatalogueTest& t) { return t.Add<Impact3>("", 0); }, &Character::CharacterEyeShadesMask},
+      {[](ImpactCatalogueTest& t) { return t.Add<Impact7>("", 0); }, &Character::CharacterEyeLinerMask},
+      {[](ImpactCatalogueTest& t) { return t.Add<Impact10>("", 0); }, &Character::CharacterEyeLashesMask},
+      {[](ImpactCatalogueTest& t) { return t.Add<Impact12>("", 0); }, &Character::CharacterBlushonMask},
+      {[](ImpactCatalogueTest& t) { return t.Add<Impact14>("", 0); }, &Character::CharacterLipstickMask},
   };
   Tool14* brush = AddBrush<Tool14>();
-  for (auto& make : kinds) {
-    Impact* impact = make(*this);
+  brush->pointerEventData.position = {6, 5};
+  for (const Case& k : cases) {
+    Impact* impact = k.make(*this);
     SCOPED_TRACE(std::string(impact->TypeName()));
-    painter->SetMasking(c->CharacterLipstickBG.Get(), c->CharacterLipstickMask.Get(), nullptr,
-                        Solid(8, 8, {0, 0, 0, 0}));
-    brush->pointerEventData.position = {6, 5};
-    painter->brushSize = 1;
+    RawImage* mask = (c->*k.mask).Get();
+    auto cover = Solid(8, 8, {0, 0, 0, 0});
+    mask->texture = cover;  // what the scene shows before any set-up
+    PaintOn(elsewhereColour, elsewhereMask);
     EXPECT_TRUE(impact->IsInBoundingBoundry({9999, -3, 0}));
     impact->ApplyImpact(brush);
     impact->ApplyImpact(nullptr);  // no tool: nothing
-    EXPECT_EQ(painter->Tex()->GetPixel32(6, 5), kPaint);
-    EXPECT_EQ(painter->Tex()->GetPixel32(2, 2), Color32{});
+    EXPECT_EQ(painter->rawImage.Get(), mask);
+    EXPECT_NE(mask->texture, cover) << "painted into the scene's own picture";
+    EXPECT_EQ(MaskAt(mask, 6, 5), kPaint);
+    EXPECT_EQ(MaskAt(mask, 2, 2), Color32{});
+    EXPECT_EQ(cover->GetPixel32(6, 5), Color32{});
+    ExpectElsewhereUntouched();
+
+    // Layers named by the scene win over the family's.
+    auto* paint = static_cast<PaintImpact*>(impact);
+    paint->bgImage = elsewhereColour;
+    paint->maskImage = elsewhereMask;
+    impact->ApplyImpact(brush);
+    EXPECT_EQ(MaskAt(elsewhereMask, 6, 5), kPaint);
+    EXPECT_EQ(MaskAt(mask, 6, 5), kPaint);
   }
+  // A family without its mask layer paints nothing anywhere.
+  c->CharacterLipstickMask.Reset();
+  PaintOn(elsewhereColour, elsewhereMask);
+  LogCapture log;
+  Add<Impact14>("", 0)->ApplyImpact(brush);
+  ExpectElsewhereUntouched();
+  EXPECT_TRUE(log.Contains("no mask layer"));
 }
 
 // Gem swatches through the controller: every tap places one more gem with

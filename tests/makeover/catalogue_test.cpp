@@ -179,7 +179,11 @@ class MaskLayerTest : public ToolCatalogueTest {
   Masking* painter = nullptr;
 };
 
-TEST_F(MaskLayerTest, PointsTheEngineAtItsLayersPointFourSecondsAfterEachActivation) {
+// Set up once, 0.4 s (game time) after the first activation; every later
+// activation only points the engine back at that mask, strokes and all, at
+// once and whatever the clock. (Showing a group again used to start its mask
+// afresh: a child's lipstick vanished when she tapped the tab again.)
+TEST_F(MaskLayerTest, SetsUpItsLayerOnceAndKeepsTheStrokesWhenShownAgain) {
   makeover::SessionManager::SelectedCharacter = 2;
   Art("Masks/BlushonMasks/2", 8, 8, {0, 0, 0, 200});
   Art("Masks/EyeShadeMasks/2", 8, 8, {0, 0, 0, 100});
@@ -191,6 +195,8 @@ TEST_F(MaskLayerTest, PointsTheEngineAtItsLayersPointFourSecondsAfterEachActivat
                {"Tool13", nullptr},
                {"Tool11", "makeover/Masks/BlushonMasks/2"},
                {"Tool3", "makeover/Masks/EyeShadeMasks/2"}};
+  Layers other = MakeLayers("Other");
+  Tool* otherTool = MakeTool("Tool13", other, catalogue::Solid(8, 8, {0, 0, 0, 255}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     Layers l = MakeLayers(c.kind);
@@ -211,26 +217,58 @@ TEST_F(MaskLayerTest, PointsTheEngineAtItsLayersPointFourSecondsAfterEachActivat
       EXPECT_EQ(painter->MaskTexture, start);
     }
     const Color32 fresh = painter->Tex()->GetPixel32(3, 3);
+    auto mine = painter->Tex();
 
-    // Painted, hidden and shown again: the set-up runs again on game time
-    // and the strokes are gone.
     painter->paintColor = {255, 0, 0, 255};
     PointerEventData e;
     e.position = {3, 3};
     painter->OnDrag(e);
     ASSERT_NE(painter->Tex()->GetPixel32(3, 3), fresh);
+
+    // Another group in between, then this one again, tapped twice, with
+    // game time standing still: back at once, the stroke kept.
     group->SetActive(false);
-    engine->Frame();
+    otherTool->Object().Parent()->SetActive(true);
+    engine->RunFor(0.5);
+    ASSERT_EQ(painter->rawImage.Get(), other.mask);
+    otherTool->Object().Parent()->SetActive(false);
     Time::SetTimeScale(0);
-    group->SetActive(true);
-    engine->RunFor(1.0, true);
-    EXPECT_NE(painter->Tex()->GetPixel32(3, 3), fresh) << "set up while game time stood still";
+    for (int tap = 0; tap < 2; ++tap) {
+      group->SetActive(false);
+      group->SetActive(true);
+      engine->Frame();
+    }
+    EXPECT_EQ(painter->rawImage.Get(), l.mask);
+    EXPECT_EQ(painter->bgImage.Get(), l.colour);
+    EXPECT_EQ(painter->Tex(), mine);
+    EXPECT_EQ(painter->Tex()->GetPixel32(3, 3), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(painter->Pixels(), painter->Tex()->RawData());
     Time::SetTimeScale(1);
-    engine->RunFor(0.45);
-    EXPECT_EQ(painter->Tex()->GetPixel32(3, 3), fresh);
+    engine->RunFor(1.0);
+    EXPECT_EQ(painter->Tex()->GetPixel32(3, 3), (Color32{255, 0, 0, 255})) << "set up again later";
+    EXPECT_EQ(l.mask->texture, mine);
     SceneObject::Destroy(group);
     engine->Frame();
   }
+}
+
+// A group shown for a moment and hidden again before its set-up: the set-up
+// is dropped, so it can never point the engine away from the group on show.
+TEST_F(MaskLayerTest, ASetUpStillWaitingIsDroppedWhenTheGroupIsHidden) {
+  Layers a = MakeLayers("A"), b = MakeLayers("B");
+  Tool* first = MakeTool("Tool5", a, catalogue::Solid(8, 8, {0, 0, 0, 255}));
+  Art("Masks/EyeShadeMasks/0", 8, 8, {0, 0, 0, 100});
+  Tool* second = MakeTool("Tool3", b, catalogue::Solid(8, 8, {0, 0, 0, 255}));
+  first->Object().Parent()->SetActive(true);
+  engine->RunFor(0.2);
+  first->Object().Parent()->SetActive(false);
+  second->Object().Parent()->SetActive(true);
+  engine->RunFor(0.1);
+  second->Object().Parent()->SetActive(false);  // the eye-shadow brush too
+  second->Object().Parent()->SetActive(true);
+  engine->RunFor(1.0);
+  EXPECT_EQ(painter->rawImage.Get(), b.mask);
+  EXPECT_FALSE(painter->HasLayer(a.mask));
 }
 
 TEST_F(MaskLayerTest, TheLastSetUpDecidesTheMaskAndAMissingMaskChangesNothing) {

@@ -274,7 +274,9 @@ TEST_F(RigTest, ColourChangeKeepsOldStrokesInTheOldColour) {
   l.colour->texture = Solid(8, 8, {255, 0, 0, 255});
   engine->Frame();  // the canvas takes the screen
   auto* swatch = SceneObject::Create("Swatch")->AddComponent<Impact11>();
-  l.character->CharacterBlushonBG = l.colour;  // the blush colour impact swaps this layer
+  // The blush colour impact merges into the blush mask and swaps its colour.
+  l.character->CharacterBlushonBG = l.colour;
+  l.character->CharacterBlushonMask = l.mask;
   swatch->ImageLoaction = "Blush/";  // real art: bigger than the 8 x 8 mask, so it can take the merge
   swatch->spriteIndex = 2;
 

@@ -548,8 +548,11 @@ TEST_F(RoutingTest, ANewStrokeNeverJoinsThePreviousOne) {
   };
   Tool14* left = brush("left", 40);
   brush("right", 500);
-  impactList.push_back(SceneObject::Create("Lips")->AddComponent<Impact14>());
-  impactList.back()->ID = "Lipstick";
+  auto* lips = SceneObject::Create("Lips")->AddComponent<Impact14>();
+  lips->ID = "Lipstick";
+  lips->bgImage = colour;
+  lips->maskImage = mask;
+  impactList.push_back(lips);
   Build();
   painter->SetMasking(colour, mask, cover, cover);
   painter->SetBrushSize(6);
