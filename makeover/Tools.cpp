@@ -180,23 +180,56 @@ void BrushTool::Rotate(float degrees, float seconds) {
   rotation_ = core::Tweens::Rotate(GetTransform(), degrees, seconds).SetEase(core::Ease::Linear);
 }
 
+void BrushTool::BackToRest() {
+  core::Transform& t = GetTransform();
+  if (t.HasLayout()) t.SetAnchoredPosition(rest_.xy());
+  else t.SetLocalPosition(rest_);
+}
+
+core::Tween BrushTool::MoveTo(core::Vector3 local, float seconds) {
+  core::Transform& t = GetTransform();
+  return (t.HasLayout() ? core::Tweens::AnchorMove(t, local.xy(), seconds) : core::Tweens::LocalMove(t, local, seconds))
+      .SetEase(core::Ease::Linear);
+}
+
 void BrushTool::Settle() {
   // Only this brush's own animations: a lifted brush must not stop the rest
   // of the scene (sparkles, panels, other tools).
   core::Tweens::Kill(&Object());
+  BackToRest();
   Rotate(0, 0.1f);
+}
+
+void BrushTool::Awake() {
+  Tool::Awake();
+  // Kept in the brush's own layout terms, so a resized screen moves the
+  // rest along with the layout.
+  core::Transform& t = GetTransform();
+  rest_ = t.HasLayout() ? core::Vector3(t.AnchoredPosition()) : t.LocalPosition();
+  pos = t.Position();
 }
 
 void BrushTool::OnEnable() {
   Tool::OnEnable();
   if (Masking* m = Engine()) m->SetBrushSize(BrushSize);
-  // A little hop up and back down.
-  core::Transform& t = GetTransform();
+  // A little hop up from the brush's rest and back onto it; a hop still
+  // running starts over from the rest.
   hop_.Kill();
+  BackToRest();
   hop_ = core::Tweens::NewSequence()
-             .Append(core::Tweens::Move(t, {0, hopHeight, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear))
-             .Append(core::Tweens::Move(t, {0, -hopHeight, 0}, 0.8f).SetRelative().SetEase(core::Ease::Linear))
-             .SetTarget(&Object());
+             .Append(MoveTo(rest_ + core::Vector3{0, hopHeight, 0}, 0.8f))
+             .Append(MoveTo(rest_, 0.8f))
+             .SetTarget(&Object())
+             .OnComplete([this] { BackToRest(); });  // exactly, whatever the float steps
+}
+
+void BrushTool::OnDisable() {
+  // Hidden mid-hop or mid-drag: shown again at rest and upright.
+  hop_.Kill();
+  rotation_.Kill();
+  BackToRest();
+  GetTransform().SetRotation(0);
+  Tool::OnDisable();
 }
 
 void BrushTool::OnPointerDown(core::PointerEventData& e) {
@@ -210,8 +243,10 @@ void BrushTool::OnPointerUp(core::PointerEventData&) { BrushUp(); }
 void BrushTool::OnBeginDrag(core::PointerEventData& e) {
   if (!IsFree()) return;
   core::Transform& t = GetTransform();
-  // The hop would pull the brush away from the finger.
+  // The hop would pull the brush away from the finger; the drag ends back at
+  // the rest, wherever the hop had got to.
   hop_.Kill();
+  BackToRest();
   pos = t.Position();
   t.SetPosition(FingerInScene(e));
 }
@@ -238,7 +273,7 @@ void BrushTool::OnDrag(core::PointerEventData& e) {
 void BrushTool::OnEndDrag(core::PointerEventData& e) {
   if (!IsFree()) return;
   StorePointer(e);
-  GetTransform().SetPosition(pos);
+  BackToRest();
   BrushDragEnd();
 }
 

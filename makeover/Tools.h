@@ -137,7 +137,10 @@ class Tool11 : public MaskLayerTool {
 
 // What every brush shares: activation sets the brush size and plays a hop;
 // while Free it follows the finger, tilts about midPoint and reports each
-// drag step with the screen position of its tip.
+// drag step with the screen position of its tip. Each brush keeps the place
+// the scene gave it as its rest: the hop starts from and ends on it, a hop
+// cut short snaps back to it and a dragged brush goes back to it, so quick
+// taps and re-selections never leave a brush stranded.
 class BrushTool : public Tool,
                   public core::IPointerDownHandler,
                   public core::IPointerUpHandler,
@@ -147,14 +150,19 @@ class BrushTool : public Tool,
  public:
   int BrushSize = 24;
   core::Ref<core::SceneObject> midPoint;
-  core::Vector3 pos;  // where the brush was when the drag began
-  // Height of the activation hop in scene units.
+  core::Vector3 pos;  // where the brush goes back to after a drag: its rest
+  // Height of the activation hop, in the brush's parent's units.
   float hopHeight = 0.7f;
 
   // Makes the texture the picture of the tool's own object.
   void ChangeImage(std::shared_ptr<core::Texture2D> tex);
+  // The brush's resting place, taken when it first wakes: its anchored
+  // position (its local position when it has no layout).
+  core::Vector3 RestPosition() const { return rest_; }
 
+  void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnPointerDown(core::PointerEventData& e) override;
   void OnPointerUp(core::PointerEventData& e) override;
   void OnBeginDrag(core::PointerEventData& e) override;
@@ -174,15 +182,18 @@ class BrushTool : public Tool,
   virtual float TiltOther() const { return 0; }
 
   void Rotate(float degrees, float seconds);
-  // Stops this brush's own animations (never anyone else's), then turns it
-  // upright again.
+  // Stops this brush's own animations (never anyone else's), puts it back
+  // at rest and turns it upright again.
   void Settle();
+  void BackToRest();
+  core::Tween MoveTo(core::Vector3 rest, float seconds);
   // Shows or hides a picture; one on another object shows with its object.
   void Show(core::Graphic* g, bool on);
 
  private:
   core::Tween rotation_;
   core::Tween hop_;
+  core::Vector3 rest_;
 };
 
 template <class T>

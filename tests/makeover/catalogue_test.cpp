@@ -461,8 +461,63 @@ TEST_F(BrushTest, ActivationHopsUpAndBack) {
   EXPECT_NEAR(b.tool->GetTransform().Position().y, y0 + 50, 1.5);
 }
 
+// Whatever a child does to a brush while it hops, it ends exactly where the
+// scene put it: re-selected ten times in quick succession, tapped, dragged
+// or hidden mid-hop. (The hop used to restart from wherever the brush was,
+// and a tap killed it halfway, leaving brushes stranded above their place.)
+TEST_F(BrushTest, EveryBrushEndsExactlyAtItsRest) {
+  struct Step {
+    const char* what;
+    std::function<void(Brush&)> act;
+  };
+  const Step steps[] = {
+      {"ten quick re-selections",
+       [this](Brush& b) {
+         for (int i = 0; i < 10; ++i) {
+           b.tool->Object().Parent()->SetActive(false);
+           b.tool->Object().Parent()->SetActive(true);
+           engine->RunFor(0.05 + 0.02 * i);
+         }
+       }},
+      {"a tap during the hop",
+       [this](Brush&) {
+         Down({120, 170});
+         Up({120, 170});
+       }},
+      {"a drag during the hop",
+       [this](Brush&) {
+         Down({120, 170});
+         for (float x = 140; x <= 400; x += 40) Move({x, 400});
+         Up({400, 400});
+       }},
+      {"hidden mid-hop and shown again",
+       [this](Brush& b) {
+         b.tool->Object().Parent()->SetActive(false);
+         engine->Frame();
+         b.tool->Object().Parent()->SetActive(true);
+       }},
+  };
+  for (const char* kind : {"Tool3", "Tool7", "Tool10", "Tool12", "Tool14"}) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(kind) + ", " + step.what);
+      Brush b = MakeBrush(kind);
+      b.brush->hopHeight = 50;
+      const Vector2 rest = b.tool->GetTransform().AnchoredPosition();
+      b.tool->Object().Parent()->SetActive(true);
+      engine->RunFor(0.5);  // mid-hop
+      step.act(b);
+      engine->RunFor(2.0);
+      EXPECT_EQ(b.tool->GetTransform().AnchoredPosition(), rest);
+      EXPECT_EQ(Vector2(b.brush->RestPosition().xy()), rest);
+      EXPECT_NEAR(b.tool->GetTransform().Rotation(), 0, 0.01);
+      SceneObject::Destroy(b.tool->Object().Parent());
+      engine->Frame();
+    }
+  }
+}
+
 // Lifting a brush used to stop every animation of the scene; now it stops
-// the brush's own (its hop) and nothing else.
+// the brush's own (its hop, which puts it back at rest) and nothing else.
 TEST_F(BrushTest, LiftingABrushStopsOnlyItsOwnAnimations) {
   for (const char* kind : {"Tool3", "Tool7", "Tool10", "Tool12", "Tool14"}) {
     SCOPED_TRACE(kind);
@@ -475,13 +530,9 @@ TEST_F(BrushTest, LiftingABrushStopsOnlyItsOwnAnimations) {
     engine->RunFor(0.3);  // mid-hop
     Down({120, 170});
     Up({120, 170});
-    const float yAfter = b.tool->GetTransform().Position().y;
     engine->RunFor(0.3);
     EXPECT_TRUE(slide.IsActive());
     EXPECT_GT(other->GetTransform().Position().y, 0);
-    if (std::string(kind) != "Tool14") {  // the lipstick never stopped anything
-      EXPECT_NEAR(b.tool->GetTransform().Position().y, yAfter, 0.01) << "the hop goes on";
-    }
     EXPECT_NEAR(b.tool->GetTransform().Rotation(), 0, 0.01);
     slide.Kill();
     SceneObject::Destroy(other);
