@@ -32,6 +32,7 @@ MAKEOVER_COMPONENT(GameManager, t) {
   t.Field("chkList", &GameManager::chkList);
   t.Field("GemTemplate", &GameManager::GemTemplate);
   t.Field("GemsParent", &GameManager::GemsParent);
+  t.Field("gemOffsets", &GameManager::gemOffsets);
 }
 
 void GameManager::Awake() {
@@ -221,15 +222,40 @@ void GameManager::ActivateTools(std::string_view CatTag) {
 
 void GameManager::CreateGem(std::shared_ptr<core::Sprite> sprte) {
   core::SceneObject* parent = GemsParent.Get();
-  if (!parent || GemTemplate.empty()) {
+  core::SceneObject* original = GemTemplate.Get();
+  if (!parent || !original) {
     core::Log::Warning("GameManager: no gem template or gem container, no gem placed");
     return;
   }
-  // A template copy keeps its own local placement under the container.
-  core::SceneObject* gem = core::Templates::Instantiate(GemTemplate, parent);
+  // The copy keeps the template's local placement, now under the container.
+  core::SceneObject* gem = core::Templates::Copy(*original, parent);
   if (!gem) return;
+  gem->SetActive(true);  // the scene keeps its template hidden
+  PlaceApart(*gem);
   if (core::Image* img = gem->GetComponentInChildren<core::Image>(true)) img->SetSprite(std::move(sprte));
   gems.emplace_back(gem);
+}
+
+void GameManager::PlaceApart(core::SceneObject& gem) const {
+  if (gemOffsets.empty()) return;
+  core::Transform& t = gem.GetTransform();
+  const core::Vector2 base = t.LocalPosition().xy();
+  const core::Vector2 size = t.RectSize();
+  const float apart = std::max(size.x, size.y) / 2;
+  auto taken = [&](core::Vector2 spot) {
+    for (auto& r : gems)
+      if (core::SceneObject* g = r.Get(); g && g->ActiveInHierarchy() && g->Parent() == gem.Parent() &&
+                                          core::Vector2::Distance(g->GetTransform().LocalPosition().xy(), spot) < apart)
+        return true;
+    return false;
+  };
+  core::Vector2 at = base + gemOffsets[gems.size() % gemOffsets.size()];
+  for (core::Vector2 offset : gemOffsets)
+    if (!taken(base + offset)) {
+      at = base + offset;
+      break;
+    }
+  t.SetLocalPosition({at.x, at.y, t.LocalPosition().z});
 }
 
 void GameManager::RemoveGem() {

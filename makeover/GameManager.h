@@ -32,10 +32,14 @@ class GameManager : public core::Component {
   core::Ref<CheckListScript> chkList;
   core::Ref<Tool> toolClicked;
   std::string currentTool;
-  // Template path of a placed gem ("makeover/Gem"); copies go under GemsParent.
-  std::string GemTemplate;
+  // The gem the scene keeps hidden (a copy of a template); each placed gem
+  // is a copy of it under GemsParent.
+  core::Ref<core::SceneObject> GemTemplate;
   core::Ref<core::SceneObject> GemsParent;
   std::vector<core::Ref<core::SceneObject>> gems;  // oldest first
+  // Places around the template's own where new gems go, first free one
+  // first, so a new gem never hides under one already there.
+  std::vector<core::Vector2> gemOffsets;
 
   // The makeover coin balance, distinct from the shell's coins.
   static constexpr std::string_view kCoinsKey = "COINS";
@@ -78,6 +82,7 @@ class GameManager : public core::Component {
   static const std::string& LookupKey(const Tool& tool);
   Impact* ImpactOf(const Tool& tool) const;
   void ApplyAt(Tool& tool, Impact& impact);
+  void PlaceApart(core::SceneObject& gem) const;
   bool holder_ = false;
   bool wired_ = false;
 };

@@ -339,6 +339,7 @@ class Builder {
         return false;
       }
       wantActive = innerActive;
+      made->templatePath = nb.path;
       if (auto n = d.find("name"); n != d.end()) made->name = n->get<std::string>();
     } else {
       path = parentPath + "/" + d["name"].get<std::string>();
@@ -473,7 +474,25 @@ SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent, 
     Report("template " + std::string(path) + ": " + err, error);
     return nullptr;
   }
+  made->templatePath = bp->path;
   made->SetActive(want);
+  return made;
+}
+
+SceneObject* Templates::Copy(const SceneObject& original, SceneObject* parent, std::string* error) {
+  if (original.templatePath.empty()) {
+    Report(original.Path() + ": not a copy of a template, nothing to copy from", error);
+    return nullptr;
+  }
+  SceneObject* made = Instantiate(original.templatePath, parent, error);
+  if (!made) return nullptr;
+  const Transform& from = original.GetTransform();
+  Transform& to = made->GetTransform();
+  if (from.HasLayout()) to.SetLayout(from.Layout());
+  else to.SetLocalPosition(from.LocalPosition());
+  to.SetLocalEulerAngles(from.LocalEulerAngles());
+  to.SetLocalScale(from.LocalScale());
+  made->SetActive(original.ActiveSelf());
   return made;
 }
 

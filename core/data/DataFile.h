@@ -22,6 +22,12 @@ class Templates {
   // built stays alive.
   static SceneObject* Instantiate(std::string_view path, SceneObject* parent = nullptr,
                                   std::string* error = nullptr);
+  // A new copy of `original`, which must itself be a copy of a template:
+  // built afresh from that template file, placed under `parent` with the
+  // original's local placement (layout, rotation, scale) and active state.
+  // Fields the original had changed since, or was given by overrides, are
+  // not carried over. Null (one log line) for other objects.
+  static SceneObject* Copy(const SceneObject& original, SceneObject* parent, std::string* error = nullptr);
   // Reads and checks the template (and those it nests) into the cache.
   static bool Preload(std::string_view path, std::string* error = nullptr);
   // Forgets every parsed file (scenes too); the next use reads them again.

@@ -20,6 +20,9 @@ class SceneObject : public Trackable {
  public:
   std::string name;
   std::string tag = "Untagged";
+  // The template file this object is a copy of ("UI/DemoPanel"), set by the
+  // data loader; empty for anything else. Templates::Copy builds from it.
+  std::string templatePath;
 
   // Creates an object under `parent`, or as a root of the active scene.
   static SceneObject* Create(std::string name, SceneObject* parent = nullptr, bool active = true);

@@ -374,6 +374,29 @@ TEST_F(DataFileTest, NestedTemplatesOverridesAndReferencesIntoCopies) {
   EXPECT_EQ(leaf->Parent(), holder);
   EXPECT_EQ(leaf->GetTransform().AnchoredPosition(), Vector2(25, 35));
   EXPECT_EQ(leaf->GetTransform().Position(), Vector3(125, 235, 0));
+
+  // A copy of a copy comes fresh from the template file (the Branch copy
+  // is a Leaf made over) with the original's placement and active state;
+  // what changed on the original since stays with it.
+  right->GetTransform().SetLocalRotation(30);
+  rp->count = 77;
+  SceneObject* again = Templates::Copy(*right, holder);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Parent(), holder);
+  EXPECT_EQ(again->templatePath, "UI/Leaf");
+  EXPECT_FALSE(again->ActiveSelf());
+  EXPECT_EQ(again->GetTransform().AnchoredPosition(), right->GetTransform().AnchoredPosition());
+  EXPECT_EQ(again->GetTransform().LocalRotation(), 30);
+  auto* ap = again->GetComponent<DataProbe>();
+  EXPECT_EQ(ap->count, 3);
+  EXPECT_EQ(ap->target.Get(), again->Find("Tip"));
+  SceneObject* branch = Templates::Copy(*left, nullptr);
+  ASSERT_NE(branch, nullptr);
+  EXPECT_EQ(branch->GetComponent<DataProbe>()->count, 9);  // the Branch file's own override
+  EXPECT_EQ(branch->GetTransform().AnchoredPosition(), Vector2(10, 0));
+  LogCapture log;
+  EXPECT_EQ(Templates::Copy(*holder, nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("not a copy of a template"));
 }
 
 TEST_F(DataFileTest, AsyncLoadReportsProgressThenLoadsAndSurvivorsStay) {

@@ -380,9 +380,12 @@ TEST_F(ImpactCatalogueTest, PaintingImpactsPaintOnTheirOwnMaskWhereTheToolPoints
 }
 
 // Gem swatches through the controller: every tap places one more gem with
-// the swatch's picture; a missing picture places none.
-TEST_F(ImpactCatalogueTest, EachTapOnAGemSwatchPlacesOneMoreGem) {
+// the swatch's picture, each in a place of its own (they used to land on
+// top of each other, so a second tap looked like nothing happened); a
+// missing picture places none.
+TEST_F(ImpactCatalogueTest, EachTapOnAGemSwatchPlacesOneMoreGemInSight) {
   WriteAsset("makeover/TestGem.json", R"({"root": {"name": "Gem", "components": [{"GemScript": {}}],
+      "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [500, 600], "sizeDelta": [96, 96]},
       "children": [{"name": "Picture", "components": [{"Image": {}}]}]}})");
   Art("Gems/1");
   SceneObject* swatchObject = Place(nullptr, "Swatch", {300, 300, 100, 100});
@@ -394,24 +397,44 @@ TEST_F(ImpactCatalogueTest, EachTapOnAGemSwatchPlacesOneMoreGem) {
   auto* gm = SceneObject::Create("GameManager")->AddComponent<GameManager>();
   gm->tools.emplace_back(swatch);
   gm->impacts.emplace_back(impact);
-  gm->GemTemplate = "makeover/TestGem";
-  gm->GemsParent = Place(nullptr, "Gems", {0, 0, 10, 10});
+  gm->GemsParent = Place(nullptr, "Gems", {0, 0, 1000, 1000});
+  SceneObject* hidden = Templates::Instantiate("makeover/TestGem", gm->GemsParent.Get());
+  ASSERT_TRUE(hidden);
+  hidden->SetActive(false);
+  gm->GemTemplate = hidden;
+  gm->gemOffsets = {{0, 0}, {-120, 0}, {120, 0}};
   engine->Frame();
 
+  auto at = [](SceneObject* g) { return g->GetTransform().AnchoredPosition(); };
   for (int n = 1; n <= 3; ++n) {
     Down({350, 350});
     Up({350, 350});
     ASSERT_EQ(gm->gems.size(), static_cast<size_t>(n));
+    EXPECT_TRUE(gm->gems.back()->ActiveInHierarchy());
   }
+  EXPECT_EQ(at(gm->gems[0].Get()), Vector2(500, 600));
+  EXPECT_EQ(at(gm->gems[1].Get()), Vector2(380, 600));
+  EXPECT_EQ(at(gm->gems[2].Get()), Vector2(620, 600));
+  EXPECT_FALSE(hidden->ActiveSelf());
   Image* picture = gm->gems.back()->GetComponentInChildren<Image>(true);
   ASSERT_TRUE(picture);
   EXPECT_EQ(NameOf(picture->sprite), "makeover/Gems/1");
+
+  // The first gem dragged away: its place is free for the next one; with
+  // every place taken they go round again.
+  gm->gems[0]->GetTransform().SetAnchoredPosition({100, 100});
+  Down({350, 350});
+  Up({350, 350});
+  EXPECT_EQ(at(gm->gems[3].Get()), Vector2(500, 600));
+  Down({350, 350});
+  Up({350, 350});
+  EXPECT_EQ(at(gm->gems[4].Get()), Vector2(380, 600));
 
   impact->spriteIndex = 5;
   LogCapture log;
   Down({350, 350});
   Up({350, 350});
-  EXPECT_EQ(gm->gems.size(), 3u);
+  EXPECT_EQ(gm->gems.size(), 5u);
   EXPECT_TRUE(log.Contains("makeover/Gems/5"));
 }
 
