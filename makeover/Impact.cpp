@@ -12,6 +12,11 @@ void Impact::OnToolDragBegin() {}
 void Impact::OnToolDragEnd() {}
 void Impact::HideHair() {}
 
+void Impact::Awake() {
+  instance = this;
+  image = Object().GetComponent<core::Image>();
+}
+
 void Impact::OnEnable() {
   image = Object().GetComponent<core::Image>();
   if (core::Image* i = image.Get()) i->color = core::Color{1, 1, 1, 1};

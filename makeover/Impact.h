@@ -30,7 +30,9 @@ class Impact : public core::Component {
   ImpactEvent impactPropResponce;
   ImpactEvent impactCompleted;
 
-  // The image on the impact's own object, looked up whenever it becomes active.
+  // The impact itself once it has woken, and the image on its own object,
+  // looked up when it wakes and whenever it becomes active.
+  core::Ref<Impact> instance;
   core::Ref<core::Image> image;
 
   // `pos` is the tool's screen position with depth 0.
@@ -45,6 +47,7 @@ class Impact : public core::Component {
   void ImpactPropResponce(Impact* impact) { impactPropResponce.Raise(impact); }
   void OnImpactCompleted(Impact* impact) { impactCompleted.Raise(impact); }
 
+  void Awake() override;
   // Shows the own picture opaque and untinted.
   void OnEnable() override;
 };

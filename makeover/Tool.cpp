@@ -44,6 +44,8 @@ std::string_view ToolPurchaseTypeName(ToolPurchaseType type) {
 }
 
 void Tool::Awake() {
+  // Set when the tool wakes, before any touch can reach it.
+  instance = this;
   if (!ToolImage) ToolImage = Object().GetComponent<core::Image>();
 }
 

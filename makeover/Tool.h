@@ -39,6 +39,8 @@ class Tool : public core::Component {
   // The last pointer event the tool stored; the controller reads position.
   core::PointerEventData pointerEventData;
   core::Ref<core::Image> ToolImage;
+  // The tool itself once it has woken: what its events carry.
+  core::Ref<Tool> instance;
 
   ToolEvent onClick;
   ToolEvent onDragBegin;

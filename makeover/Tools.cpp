@@ -85,7 +85,7 @@ Masking* Engine() {
 void FingerDownTool::OnPointerDown(core::PointerEventData& e) {
   StorePointer(e);
   BeforeClick();
-  OnClick(this);
+  OnClick(instance.Get());
 }
 
 void Tool1::BeforeClick() {
@@ -111,7 +111,7 @@ void StepRecordingTool::OnEndDrag(core::PointerEventData& e) {
 
 void TapTool::OnPointerClick(core::PointerEventData& e) {
   StorePointer(e);
-  OnClick(this);
+  OnClick(instance.Get());
 }
 
 // ---- mask-layer tools ------------------------------------------------------------
@@ -235,7 +235,7 @@ void BrushTool::OnDisable() {
 void BrushTool::OnPointerDown(core::PointerEventData& e) {
   StorePointer(e);
   BrushDown();
-  OnClick(this);
+  OnClick(instance.Get());
 }
 
 void BrushTool::OnPointerUp(core::PointerEventData&) { BrushUp(); }
@@ -267,7 +267,7 @@ void BrushTool::OnDrag(core::PointerEventData& e) {
     core::Vector3 w = tip->GetTransform().Position();
     pointerEventData.position = cam ? cam->WorldToScreenPoint(w) : w.xy();
   }
-  onDrag.Raise(this);
+  Drag(instance.Get());
 }
 
 void BrushTool::OnEndDrag(core::PointerEventData& e) {

@@ -30,9 +30,10 @@ class ToolCatalogueTest : public catalogue::Scene {
     o->AddComponent<Image>();
     Tool* t = make(o);
     t->ID = "T";
-    t->onClick.Subscribe(*t, [this](Tool*) { ++clicks; });
+    // Every event carries the tool's own instance.
+    t->onClick.Subscribe(*t, [this, t](Tool* from) { EXPECT_EQ(from, t); ++clicks; });
     t->onDragBegin.Subscribe(*t, [this](Tool*) { ++otherEvents; });
-    t->onDrag.Subscribe(*t, [this](Tool*) { ++drags; });
+    t->onDrag.Subscribe(*t, [this, t](Tool* from) { EXPECT_EQ(from, t); ++drags; });
     t->onDragEnd.Subscribe(*t, [this](Tool*) { ++otherEvents; });
     return t;
   }
