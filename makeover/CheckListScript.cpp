@@ -4,6 +4,7 @@
 #include "core/scene/SceneObject.h"
 #include "frontend/MusicManager.h"
 #include "makeover/Impact.h"
+#include "makeover/PopCue.h"
 #include "makeover/SessionManager.h"
 
 namespace makeover {
@@ -14,6 +15,7 @@ MAKEOVER_COMPONENT(CheckListScript, t) {
   t.Field("Line3", &CheckListScript::Line3);
   t.Field("Line4", &CheckListScript::Line4);
   t.Field("Line5", &CheckListScript::Line5);
+  t.Field("completeCues", &CheckListScript::completeCues);
 }
 
 namespace {
@@ -40,6 +42,12 @@ void CheckListScript::UpdateCheckList(Impact* impact) {
     SessionManager::currentScreen = "Screen2";
     if (frontend::MusicManager* m = frontend::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
     dirt = wash = brush = false;
+    // The "all clean" moment: seen and heard, and pointing the way on.
+    for (auto& r : completeCues)
+      if (core::SceneObject* o = r.Get()) {
+        if (PopCue* cue = o->GetComponent<PopCue>()) cue->Play();
+        else o->SetActive(true);
+      }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
+#include "core/scene/SceneObject.h"
 #include "core/ui/Image.h"
 
 namespace makeover {
@@ -20,6 +21,9 @@ class CheckListScript : public core::Component {
   bool brush = false;
   bool cloth = false;
   bool hair = false;
+  // Shown together when the three cleaning tasks are done (the ticks pop
+  // again, a banner, a glow on the arrow that leads on); cues pop.
+  std::vector<core::Ref<core::SceneObject>> completeCues;
 
   void UpdateCheckList(Impact* impact);
 };

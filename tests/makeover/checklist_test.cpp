@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,10 +16,12 @@
 #include "core/audio/AudioSource.h"
 #include "core/scene/SceneObject.h"
 #include "core/store/Preferences.h"
+#include "core/ui/Button.h"
 #include "core/ui/Image.h"
 #include "frontend/MusicManager.h"
 #include "makeover/CheckListScript.h"
 #include "makeover/Impact.h"
+#include "makeover/PopCue.h"
 #include "makeover/SessionManager.h"
 
 using namespace core;
@@ -146,6 +149,69 @@ TEST_F(CheckListTest, AnyReportRunsTheCompletionTestAndCompletionStartsOver) {
   list->UpdateCheckList(nullptr);
   EXPECT_TRUE(list->dirt);
   EXPECT_FALSE(Played());
+}
+
+// Finishing the cleaning is a moment a child notices: every cue shows at
+// once, the ones that pop pop again (the ticks already shown, together);
+// nothing shows before the last task.
+TEST_F(CheckListTest, CompletingTheCleaningShowsEveryCueTogether) {
+  SceneObject* tick = SceneObject::Create("Tick");
+  auto* tickCue = tick->AddComponent<PopCue>();
+  SceneObject* banner = SceneObject::Create("Banner", nullptr, false);
+  auto* bannerCue = banner->AddComponent<PopCue>();
+  bannerCue->showSeconds = 2;
+  SceneObject* plain = SceneObject::Create("Plain", nullptr, false);
+  list->completeCues = {tick, banner, plain};
+  engine->RunFor(1.0);  // the tick has popped up long ago
+  ASSERT_NEAR(tick->GetTransform().LocalScale().x, 1, 1e-4);
+
+  for (const char* c : {"dirt", "wash"}) Report(c);
+  EXPECT_FALSE(banner->ActiveSelf() || plain->ActiveSelf());
+  Report("brush");
+  EXPECT_TRUE(banner->ActiveSelf() && plain->ActiveSelf());
+  EXPECT_NEAR(tick->GetTransform().LocalScale().x, tickCue->popFrom, 1e-4);  // popping again
+  engine->RunFor(0.2);
+  EXPECT_GT(banner->GetTransform().LocalScale().x, bannerCue->popFrom);
+  engine->RunFor(0.5);
+  EXPECT_NEAR(banner->GetTransform().LocalScale().x, 1, 1e-4);
+  EXPECT_NEAR(tick->GetTransform().LocalScale().x, 1, 1e-4);
+  engine->RunFor(1.5);
+  EXPECT_FALSE(banner->ActiveSelf()) << "the banner goes after its time";
+  EXPECT_TRUE(tick->ActiveSelf() && plain->ActiveSelf());
+}
+
+// A glow on the arrow that leads on pulses until the arrow is tapped, or
+// until the arrow cannot be used any more; shown again it starts afresh.
+TEST_F(CheckListTest, AGlowOnAButtonEndsWithTheButton) {
+  SceneObject* arrow = SceneObject::Create("Arrow");
+  auto* button = arrow->AddComponent<Button>();
+  SceneObject* glow = SceneObject::Create("Glow", nullptr, false);
+  auto* cue = glow->AddComponent<PopCue>();
+  cue->pulseScale = 1.2f;
+  cue->endsWith = button;
+  engine->Frame();
+
+  cue->Play();
+  engine->RunFor(3.0);
+  EXPECT_TRUE(glow->ActiveSelf());
+  float lo = 10, hi = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine->Frame();
+    lo = std::min(lo, glow->GetTransform().LocalScale().x);
+    hi = std::max(hi, glow->GetTransform().LocalScale().x);
+  }
+  EXPECT_LT(lo, 1.05f);
+  EXPECT_GT(hi, 1.15f);
+  button->Press();
+  EXPECT_FALSE(glow->ActiveSelf());
+  EXPECT_EQ(glow->GetTransform().LocalScale().x, 1) << "back to its own size";
+
+  cue->Play();
+  engine->Frame();
+  EXPECT_TRUE(glow->ActiveSelf());
+  button->SetInteractable(false);
+  engine->Frame();
+  EXPECT_FALSE(glow->ActiveSelf());
 }
 
 }  // namespace
