@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
   if (!options.script.empty()) {
     core::ScriptEnvironment env;
     env.screenshot = [sdl](const std::filesystem::path& file) { return sdl->SaveScreenshot(file); };
+    env.finishWrites = [sdl](double seconds) { return sdl->FinishScreenshots(seconds); };
     runner = std::make_unique<core::ScriptRunner>(std::move(script), env);
   }
 

@@ -7,6 +7,7 @@
 #include "core/util/Log.h"
 #include "frontend/MusicManager.h"
 #include "host/AdShow.h"
+#include "makeover/BlinkScript.h"
 #include "shell/LoadPanel.h"
 #include "shell/UIManager.h"
 
@@ -14,6 +15,7 @@ namespace frontend {
 
 MAKEOVER_COMPONENT(Activity8, t) {
   t.Field("overPanel", &Activity8::overPanel);
+  t.Field("flash", &Activity8::flash);
   t.Method("CaptureScreenshot", &Activity8::CaptureScreenshot);
   t.Method("lastGame", &Activity8::lastGame);
   t.Method("onclick", &Activity8::onclick);
@@ -27,10 +29,12 @@ void Activity8::CaptureScreenshot() {
   if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
   // Encoded off the main thread; the file appears whole (temp + rename) or not at all.
   if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
+    makeover::BlinkScript::OpenEveryEye();  // a picture with open eyes
     std::filesystem::path file = ScreenshotPath();
     platform->SaveScreenshotAsync(file, [file](bool ok) {
       if (!ok) core::Log::Warning("Activity8: could not save " + file.string());
     });
+    if (CameraFlash* f = flash.Get()) f->Play();
   } else {
     core::Log::Warning("Activity8: no screen to capture");
   }

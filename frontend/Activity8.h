@@ -8,12 +8,14 @@
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
 #include "core/scene/SceneObject.h"
+#include "frontend/CameraFlash.h"
 
 namespace frontend {
 
 class Activity8 : public core::Component {
  public:
   core::Ref<core::SceneObject> overPanel;
+  core::Ref<CameraFlash> flash;  // shown once the picture's pixels are taken
 
   void CaptureScreenshot();
   void lastGame();

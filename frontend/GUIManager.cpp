@@ -9,6 +9,7 @@
 #include "host/AdShow.h"
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/GameManager.h"
+#include "makeover/PopCue.h"
 #include "makeover/SessionManager.h"
 
 namespace frontend {
@@ -22,6 +23,8 @@ MAKEOVER_COMPONENT(GUIManager, t) {
   t.Field("Right", &GUIManager::Right);
   t.Field("BackToMenudialog", &GUIManager::BackToMenudialog);
   t.Field("ActivityIndex", &GUIManager::ActivityIndex);
+  t.Field("flash", &GUIManager::flash);
+  t.Field("savedNotice", &GUIManager::savedNotice);
   t.Method("NextActivity", &GUIManager::NextActivity);
   t.Method("PreviousActivity", &GUIManager::PreviousActivity);
   t.Method("GoToActivity7", &GUIManager::GoToActivity7);
@@ -111,9 +114,24 @@ void GUIManager::ShowDialog() {
 void GUIManager::GoToMainMenu() { ShowDialog(); }
 
 void GUIManager::CaputreAndSave() {
-  if (makeover::GameManager* g = makeover::GameManager::instance.Get()) g->CaptureAndSave();
-  else core::Log::Warning("GUIManager: no play session to capture");
+  makeover::GameManager* g = makeover::GameManager::instance.Get();
+  if (g) {
+    core::Ref<core::SceneObject> notice = savedNotice;
+    g->CaptureAndSave([notice](bool ok) {
+      core::SceneObject* n = notice.Get();
+      if (!ok || !n) return;
+      if (auto* cue = n->GetComponent<makeover::PopCue>()) cue->Play();
+      else n->SetActive(true);
+    });
+  } else {
+    core::Log::Warning("GUIManager: no play session to capture");
+  }
   MusicManager::PlayClick();
+  if (g) {
+    // The pixels are taken: the shutter's sound and flash cannot get in.
+    if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+    if (CameraFlash* f = flash.Get()) f->Play();
+  }
   maker::ConsoliVelmUtills::logScreen("Capture Screen shot");
 }
 

@@ -9,6 +9,7 @@
 #include "core/scene/SceneObject.h"
 #include "core/ui/Button.h"
 #include "core/ui/Toggle.h"
+#include "frontend/CameraFlash.h"
 
 namespace frontend {
 
@@ -22,6 +23,10 @@ class GUIManager : public core::Component {
   core::Ref<core::Button> Right;
   core::Ref<core::SceneObject> BackToMenudialog;
   int ActivityIndex = 0;
+  // The capture button's feedback: the flash at once, the notice once the
+  // picture is really saved.
+  core::Ref<CameraFlash> flash;
+  core::Ref<core::SceneObject> savedNotice;
 
   void Start() override;
   void Update() override;

@@ -35,6 +35,14 @@ void BlinkScript::showBlink() {
   next_ = Invoke(delay, [this] { showBlink(); });
 }
 
+void BlinkScript::OpenEyes() {
+  if (!isStart && Object().ActiveSelf()) showBlink();
+}
+
+void BlinkScript::OpenEveryEye() {
+  for (BlinkScript* b : core::SceneObject::FindObjectsOfType<BlinkScript>(true)) b->OpenEyes();
+}
+
 void BlinkScript::OnDestroy() { CancelAllInvokes(); }
 
 }  // namespace makeover

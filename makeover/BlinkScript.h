@@ -16,6 +16,10 @@ class BlinkScript : public core::Component {
 
   // One step of the cycle; schedules the next.
   void showBlink();
+  // Eyes closed right now open at once (the cycle goes on from there): a
+  // picture is about to be taken. Open eyes stay as they are.
+  void OpenEyes();
+  static void OpenEveryEye();
 
   void Start() override;
   void OnDestroy() override;

@@ -16,6 +16,7 @@
 #include "host/AdMediation.h"
 #include "host/ClientIdeSystem.h"
 #include "maker/ConsoliVelmUtills.h"
+#include "makeover/BlinkScript.h"
 #include "makeover/DatabaseManager.h"
 #include "shell/PausePanel.h"
 #include "shell/UIManager.h"
@@ -264,11 +265,20 @@ void GameManager::RemoveGem() {
   gems.pop_back();
 }
 
-void GameManager::CaptureAndSave() {
-  if (core::SdlPlatform* platform = core::SdlPlatform::Current())
-    platform->SaveScreenshotAsync(core::DataFolder::Path() / "MyTovik.png");
-  else
+void GameManager::CaptureAndSave(std::function<void(bool)> saved) {
+  if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
+    // Nobody wants the picture where she blinked.
+    BlinkScript::OpenEveryEye();
+    std::filesystem::path file = core::DataFolder::Path() / "MyTovik.png";
+    // Encoded off the main thread; the file appears whole or not at all.
+    platform->SaveScreenshotAsync(file, [file, saved = std::move(saved)](bool ok) {
+      if (!ok) core::Log::Warning("GameManager: could not save " + file.string());
+      if (saved) saved(ok);
+    });
+  } else {
     core::Log::Warning("GameManager: no screen to capture");
+    if (saved) saved(false);
+  }
   maker::ConsoliVelmUtills::logScreen("Screenshot Capturing");
 }
 

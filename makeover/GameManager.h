@@ -4,6 +4,7 @@
 // event to the impact the tool targets, runs the unlock flow of locked
 // tools, forwards impact responses to the checklist, places and removes
 // gems and captures the final screenshot.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,8 @@ class GameManager : public core::Component {
   void ActivateTools(std::string_view CatTag);
   void CreateGem(std::shared_ptr<core::Sprite> sprte);
   void RemoveGem();
-  void CaptureAndSave();
+  // Writes "MyTovik.png"; `saved` hears later whether the file was written.
+  void CaptureAndSave(std::function<void(bool)> saved = {});
   void PausePanel();
 
   void Awake() override;

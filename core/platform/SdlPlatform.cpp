@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -215,7 +216,7 @@ struct SdlPlatform::Impl {
     return {offX + x0, offY + screenH - y1, x1 - x0, y1 - y0};
   }
 
-  void Draw() {
+  void Draw(bool picture = false) {
     if (!renderer) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -228,7 +229,7 @@ struct SdlPlatform::Impl {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     list.Clear();
-    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)});
+    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)}, picture);
     verts.resize(list.vertices.size());
     const float top = static_cast<float>(offY + screenH);
     for (size_t i = 0; i < list.vertices.size(); ++i) {
@@ -254,16 +255,18 @@ struct SdlPlatform::Impl {
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     ++frames;
-    stale = false;
+    // A picture of the game alone is not what the screen shows.
+    stale = picture;
   }
 
   void EnsureDrawn() {
     if (stale) Draw();
   }
 
-  // The screen's pixels, top row first.
-  bool ReadScreen(std::vector<unsigned char>& rgba) {
-    Draw();
+  // The screen's pixels, top row first; a picture of the game leaves out
+  // the canvases that stay out of pictures.
+  bool ReadScreen(std::vector<unsigned char>& rgba, bool picture = false) {
+    Draw(picture);
     rgba.resize(static_cast<size_t>(screenW) * screenH * 4);
     SDL_Rect r{offX, offY, screenW, screenH};
     if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), screenW * 4) != 0) {
@@ -508,7 +511,7 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
 void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done) {
   Impl& m = *impl_;
   auto rgba = std::make_shared<std::vector<unsigned char>>();
-  if (!m.renderer || !m.ReadScreen(*rgba)) {
+  if (!m.renderer || !m.ReadScreen(*rgba, true)) {
     if (done) done(false);
     return;
   }
@@ -519,6 +522,17 @@ void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::fu
 }
 
 void SdlPlatform::FinishScreenshots() { impl_->CollectScreenshots(true); }
+
+bool SdlPlatform::FinishScreenshots(double seconds) {
+  Impl& m = *impl_;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 0.0));
+  for (;;) {
+    m.CollectScreenshots(false);
+    if (m.jobs.empty()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
 
 void SdlPlatform::Invalidate() { impl_->stale = true; }
 void SdlPlatform::DrawFrame() { impl_->Draw(); }

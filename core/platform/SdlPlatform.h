@@ -46,14 +46,19 @@ class SdlPlatform : public Platform {
   // The pixel at (x, y), bottom-left origin; draws the frame first if needed.
   // Out of range: (0, 0, 0, 0).
   Color32 ReadPixel(int x, int y);
-  // Writes the current frame as PNG (temp file, then rename).
+  // Writes the current frame, all of what the screen shows, as PNG (temp
+  // file, then rename).
   bool SaveScreenshot(const std::filesystem::path& path);
-  // Takes the pixels now and encodes on a worker thread; `done` runs on the
-  // main thread during a later PollInput or FinishScreenshots (callbacks
-  // still pending when the platform closes are dropped).
+  // The game's picture of itself: takes the pixels of this frame now,
+  // without the canvases left out of pictures (Canvas::inPictures), and
+  // encodes on a worker thread; `done` runs on the main thread during a
+  // later PollInput or FinishScreenshots (callbacks still pending when the
+  // platform closes are dropped).
   void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {});
   // Waits for screenshots still being encoded and runs their callbacks.
   void FinishScreenshots();
+  // The same for at most `seconds` of real time; true when none is left.
+  bool FinishScreenshots(double seconds);
 
   // Forces the next pixel read to draw again.
   void Invalidate();

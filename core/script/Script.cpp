@@ -1,5 +1,6 @@
 #include "core/script/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -11,13 +12,16 @@
 
 #include "core/Engine.h"
 #include "core/data/Registry.h"
+#include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
+#include "core/render/Texture2D.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
 #include "core/script/Hooks.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
 #include "core/time/Time.h"
+#include "core/ui/Canvas.h"
 #include "core/ui/Text.h"
 
 namespace core {
@@ -56,6 +60,51 @@ bool ParsePoint(std::string_view s, Vector2& out) {
 }
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool SafeRelative(const fs::path& p) {
+  if (p.empty() || p.is_absolute()) return false;
+  for (auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+// "TARGET@rest": the target and what follows its last '@'.
+bool SplitAt(std::string_view word, std::string_view& target, std::string_view& rest) {
+  size_t at = word.rfind('@');
+  if (at == std::string_view::npos || at == 0) return false;
+  target = word.substr(0, at);
+  rest = word.substr(at + 1);
+  return true;
+}
+
+// "x,y,w,h" with a positive size.
+bool ParseBox(std::string_view s, Rect& out) {
+  double v[4];
+  for (int i = 0; i < 4; ++i) {
+    size_t comma = i < 3 ? s.find(',') : s.size();
+    if (comma == std::string_view::npos || !ParseNumber(s.substr(0, comma), v[i])) return false;
+    s = i < 3 ? s.substr(comma + 1) : std::string_view{};
+  }
+  out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+  return out.width > 0 && out.height > 0;
+}
+
+// A position: x,y, a target, or a target moved by x,y of its canvas's units.
+bool ValidPosition(std::string_view w) {
+  Vector2 p;
+  std::string_view target, rest;
+  if (ParsePoint(w, p) || ScriptTargets::ValidSyntax(w)) return true;
+  return SplitAt(w, target, rest) && ScriptTargets::ValidSyntax(target) && ParsePoint(rest, p);
+}
+
+// A region: a target's rectangle, or a box x,y,w,h inside it (from its
+// bottom-left corner, in its canvas's units).
+bool ValidRegion(std::string_view w) {
+  Rect box;
+  std::string_view target, rest;
+  if (ScriptTargets::ValidSyntax(w)) return true;
+  return SplitAt(w, target, rest) && ScriptTargets::ValidSyntax(target) && ParseBox(rest, box);
+}
 
 // Splits one line into words; false with `why` for an unterminated quote.
 bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& why) {
@@ -113,9 +162,8 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
     return false;
   };
   auto position = [&](size_t i) {
-    Vector2 p;
-    if (ParsePoint(w[i], p) || ScriptTargets::ValidSyntax(w[i])) return true;
-    why = verb + ": " + Quote(w[i]) + " is neither x,y nor a target";
+    if (ValidPosition(w[i])) return true;
+    why = verb + ": " + Quote(w[i]) + " is neither x,y nor a target (or TARGET@x,y)";
     return false;
   };
   if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
@@ -153,8 +201,19 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
     if (what == "active" || what == "inactive") return exact(1, 1) && target(2);
     if (what == "pref") return exact(2, 2);
     if (what == "hostcmd") return exact(1, 2);
+    if (what == "same" || what == "differ") {
+      if (!exact(3, 3)) return false;
+      for (size_t i : {2u, 3u})
+        if (!SafeRelative(w[i])) {
+          why = "expect " + what + ": " + Quote(w[i]) + " is not a file name inside the data folder";
+          return false;
+        }
+      if (ValidRegion(w[4])) return true;
+      why = "expect " + what + ": " + Quote(w[4]) + " is not a region (TARGET or TARGET@x,y,w,h)";
+      return false;
+    }
     why = "expect: unknown check " + Quote(what) +
-          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd)";
+          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd, same, differ)";
     return false;
   }
   why = "unknown command " + Quote(verb);
@@ -188,12 +247,6 @@ Component* FindActiveComponent(std::string_view type) {
 bool HoldsInt(const std::string& key) { return Preferences::GetInt(key, INT_MIN) == Preferences::GetInt(key, INT_MAX); }
 bool HoldsFloat(const std::string& key) { return Preferences::GetFloat(key, -1.5f) == Preferences::GetFloat(key, 2.5f); }
 
-bool SafeRelative(const fs::path& p) {
-  if (p.empty() || p.is_absolute()) return false;
-  for (auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
 
 }  // namespace
 
@@ -356,10 +409,25 @@ void ScriptRunner::Fail(const ScriptLine& line, const std::string& what) {
   message_ = script_.name + ":" + std::to_string(line.number) + ": " + what;
 }
 
+namespace {
+// Screen pixels per unit of the canvas that draws the object.
+float UnitsToPixels(const SceneObject& o) {
+  Canvas* c = Canvas::Of(o);
+  return c ? c->ScaleFactor() : 1.0f;
+}
+}  // namespace
+
 bool ScriptRunner::Point(const ScriptLine& line, const std::string& word, Vector2& out) {
   if (ParsePoint(word, out)) return true;
+  std::string_view name, rest;
+  Vector2 offset;
+  // Object names never hold "@x,y", so the split wins over a plain path.
+  if (!(SplitAt(word, name, rest) && ParsePoint(rest, offset) && ScriptTargets::ValidSyntax(name))) {
+    name = word;
+    offset = {};
+  }
   std::string why;
-  SceneObject* o = ScriptTargets::Find(word, why);
+  SceneObject* o = ScriptTargets::Find(name, why);
   if (!o) {
     Fail(line, line.words[0] + " " + word + ": expected a target, found " + why);
     return false;
@@ -368,8 +436,87 @@ bool ScriptRunner::Point(const ScriptLine& line, const std::string& word, Vector
     Fail(line, line.words[0] + " " + word + ": expected an active target, found " + o->Path() + " inactive");
     return false;
   }
-  out = ScriptTargets::ScreenPoint(*o);
+  out = ScriptTargets::ScreenPoint(*o) + offset * UnitsToPixels(*o);
   return true;
+}
+
+bool ScriptRunner::Region(const ScriptLine& line, const std::string& word, Rect& out) {
+  std::string_view name, rest;
+  Rect box;
+  const bool inside = SplitAt(word, name, rest) && ParseBox(rest, box) && ScriptTargets::ValidSyntax(name);
+  if (!inside) name = word;
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(name, why);
+  if (!o) {
+    Fail(line, "expected a region " + word + ", found " + why);
+    return false;
+  }
+  auto c = o->GetTransform().WorldCorners();
+  Vector2 lo = c[0], hi = c[0];
+  for (Vector2 p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  if (inside) {
+    const float k = UnitsToPixels(*o);
+    out = {lo.x + box.x * k, lo.y + box.y * k, box.width * k, box.height * k};
+  }
+  return true;
+}
+
+namespace {
+std::string Hex(Color32 c) {
+  char s[16];
+  std::snprintf(s, sizeof s, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+  return s;
+}
+}  // namespace
+
+void ScriptRunner::Compare(const ScriptLine& line, bool same) {
+  const auto& w = line.words;
+  Rect r;
+  if (!Region(line, w[4], r)) return;
+  std::shared_ptr<Texture2D> pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path file = DataFolder::Path() / w[2 + i];
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) pictures[i] = LoadImageFile(file);
+    if (!pictures[i]) {
+      Fail(line, "expected a picture " + Quote(w[2 + i]) + " in the data folder, found none that opens");
+      return;
+    }
+  }
+  const Texture2D& a = *pictures[0];
+  const Texture2D& b = *pictures[1];
+  if (a.Width() != b.Width() || a.Height() != b.Height()) {
+    Fail(line, "expected two pictures of one size, found " + std::to_string(a.Width()) + "x" +
+                   std::to_string(a.Height()) + " and " + std::to_string(b.Width()) + "x" + std::to_string(b.Height()));
+    return;
+  }
+  // Whole pixels the region touches, inside the pictures (bottom-left origin).
+  const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+  const int x1 = std::min(a.Width(), static_cast<int>(std::ceil(r.xMax())));
+  const int y1 = std::min(a.Height(), static_cast<int>(std::ceil(r.yMax())));
+  const std::string where = w[4] + " (" + std::to_string(x0) + "," + std::to_string(y0) + " " +
+                            std::to_string(std::max(0, x1 - x0)) + "x" + std::to_string(std::max(0, y1 - y0)) + " px)";
+  if (x1 <= x0 || y1 <= y0) {
+    Fail(line, "expected a region inside the pictures, found " + where + " outside them");
+    return;
+  }
+  long differing = 0;
+  int fx = 0, fy = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!(a.GetPixel32(x, y) == b.GetPixel32(x, y)) && differing++ == 0) fx = x, fy = y;
+  const std::string head = "expected " + w[2] + " and " + w[3] + (same ? " the same" : " to differ") + " over " +
+                           where + ", found ";
+  if (same && differing > 0)
+    Fail(line, head + std::to_string(differing) + " pixel(s) differing, the first at " + std::to_string(fx) + "," +
+                   std::to_string(fy) + ": " + Hex(a.GetPixel32(fx, fy)) + " vs " + Hex(b.GetPixel32(fx, fy)));
+  else if (!same && differing == 0)
+    Fail(line, head + "every pixel the same");
 }
 
 void ScriptRunner::Execute(const ScriptLine& line) {
@@ -551,9 +698,16 @@ void ScriptRunner::Expect(const ScriptLine& line) {
   } else if (what == "file") {
     fs::path name = w[2];
     std::error_code ec;
+    // A picture the game saves is written off the main thread: it counts
+    // once it is done, whatever the frames in between.
     if (!SafeRelative(name)) Fail(line, "expected a file name inside the data folder, found " + Quote(w[2]));
+    else if (env_.finishWrites && !env_.finishWrites(kDefaultWaitFor))
+      Fail(line, "expected file " + Quote(w[2]) + ", found pictures still being written after " +
+                     std::to_string(static_cast<int>(kDefaultWaitFor)) + " s");
     else if (!fs::is_regular_file(DataFolder::Path() / name, ec))
       Fail(line, "expected file " + Quote(w[2]) + " in " + DataFolder::Path().string() + ", found none");
+  } else if (what == "same" || what == "differ") {
+    Compare(line, what == "same");
   } else if (what == "hostcmd") {
     std::string want = w[2] + (w.size() > 3 ? " " + Quote(w[3]) : "");
     if (!HostHooks::HasCommandLog()) {

@@ -51,6 +51,9 @@ class ScriptTargets {
 struct ScriptEnvironment {
   // Saves a screenshot; empty: the command fails.
   std::function<bool(const std::filesystem::path&)> screenshot;
+  // Waits at most that many real seconds for pictures the game is still
+  // writing; true when none is left. Empty: nothing is ever pending.
+  std::function<bool(double)> finishWrites;
   // Where `log` lines go; empty: standard output.
   std::function<void(std::string_view)> print;
 };
@@ -80,6 +83,9 @@ class ScriptRunner {
   void Expect(const ScriptLine& line);
   void Fail(const ScriptLine& line, const std::string& what);
   bool Point(const ScriptLine& line, const std::string& word, Vector2& out);
+  // The screen rectangle of a region word, in pixels.
+  bool Region(const ScriptLine& line, const std::string& word, Rect& out);
+  void Compare(const ScriptLine& line, bool same);
 
   Script script_;
   ScriptEnvironment env_;

@@ -13,7 +13,10 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(Canvas, t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+MAKEOVER_COMPONENT(Canvas, t) {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("inPictures", &Canvas::inPictures);
+}
 
 MAKEOVER_COMPONENT(CanvasScaler, t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
@@ -157,9 +160,10 @@ std::vector<Canvas*> Canvas::DrawOrder() {
   return out;
 }
 
-void Canvas::BuildDrawList(DrawList& list, Vector2 screen) {
+void Canvas::BuildDrawList(DrawList& list, Vector2 screen, bool picture) {
   for (Canvas* c : DrawOrder()) {
     c->ApplyLayout(screen);
+    if (picture && !c->inPictures) continue;
     DrawWalk walk{list, c->ScaleFactor()};
     walk.Visit(c->Object(), 1, std::nullopt);
   }

@@ -18,6 +18,9 @@ class SceneObject;
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
+  // False: drawn on the screen but left out of the pictures the game saves
+  // of itself (an overlay of the host's own, its notices).
+  bool inPictures = true;
 
   // Screen pixels per canvas unit.
   float ScaleFactor() const { return scaleFactor_; }
@@ -33,8 +36,9 @@ class Canvas : public Component {
 
   // Root canvases that are active, in drawing order (bottom first).
   static std::vector<Canvas*> DrawOrder();
-  // Lays out every canvas for this screen and appends all their triangles.
-  static void BuildDrawList(DrawList& list, Vector2 screen);
+  // Lays out every canvas for this screen and appends all their triangles;
+  // for a picture of the game, without the canvases left out of pictures.
+  static void BuildDrawList(DrawList& list, Vector2 screen, bool picture = false);
   // The root canvas that draws this object, if any.
   static Canvas* Of(const SceneObject& obj);
 

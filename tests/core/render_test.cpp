@@ -453,11 +453,26 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
   EXPECT_TRUE(Near(shot->GetPixel32(5, 5), kRed));
   EXPECT_TRUE(Near(shot->GetPixel32(195, 195), kBlue));
 
+  // An overlay left out of pictures (a host's notice over the red corner):
+  // on the screen and in the script's screenshot, not in the game's picture.
+  SceneObject* overlay = MakeCanvas(100);
+  overlay->GetComponent<Canvas>()->inPictures = false;
+  MakeImage(overlay, "toast", {0, 0, 40, 40}, {0, 1, 0, 1});
+  engine->Frame();
+  EXPECT_TRUE(Near(At(5, 5), kGreen));
+  ASSERT_TRUE(platform->SaveScreenshot(dir / "screen.png"));
   bool done = false, ok = false;
   platform->SaveScreenshotAsync(dir / "async.png", [&](bool r) { done = true; ok = r; });
-  platform->FinishScreenshots();
+  EXPECT_TRUE(Near(At(5, 5), kGreen)) << "the screen still shows the overlay";
+  EXPECT_TRUE(platform->FinishScreenshots(10.0));
   EXPECT_TRUE(done && ok);
-  EXPECT_TRUE(fs::exists(dir / "async.png"));
+  auto screen = LoadImageFile(dir / "screen.png");
+  auto picture = LoadImageFile(dir / "async.png");
+  ASSERT_TRUE(screen && picture);
+  EXPECT_TRUE(Near(screen->GetPixel32(5, 5), kGreen));
+  EXPECT_TRUE(Near(picture->GetPixel32(5, 5), kRed));
+  EXPECT_TRUE(Near(picture->GetPixel32(195, 195), kBlue));
+  EXPECT_TRUE(platform->FinishScreenshots(0.0)) << "nothing left to wait for";
   {
     LogCapture log;
     EXPECT_FALSE(platform->SaveScreenshot(dir / "missing" / "x.png"));

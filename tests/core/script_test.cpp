@@ -11,6 +11,7 @@
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
 #include "core/data/demo/DemoPanel.h"
+#include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/script/Hooks.h"
@@ -18,6 +19,7 @@
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
 #include "core/time/Time.h"
+#include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/Handlers.h"
 #include "core/ui/Text.h"
@@ -249,6 +251,78 @@ TEST_F(ScriptRunTest, FilesScreenshotsAndLog) {
   EXPECT_EQ(Run("screenshot x.png"), "t.txt:1: expected a screen to save, found none (no platform)");
   // quit ends the script there, as a success.
   EXPECT_EQ(Run("quit\nexpect scene Nowhere"), "");
+}
+
+// `expect file` first lets the pictures still being written finish, so a
+// picture saved off the main thread can be checked right after the tap.
+TEST_F(ScriptRunTest, ExpectFileWaitsForPicturesBeingWritten) {
+  ScriptEnvironment env;
+  int waits = 0;
+  env.finishWrites = [&](double seconds) {
+    ++waits;
+    EXPECT_EQ(seconds, 10.0);
+    std::ofstream(data / "late.png") << "png";  // the writer finishes meanwhile
+    return true;
+  };
+  EXPECT_EQ(Run("expect file late.png", env), "");
+  EXPECT_EQ(waits, 1);
+  env.finishWrites = [](double) { return false; };
+  EXPECT_EQ(Run("expect file late.png", env),
+            "t.txt:1: expected file \"late.png\", found pictures still being written after 10 s");
+}
+
+// Two pictures compared over a target's rectangle or a box inside it: the
+// same, or differing somewhere; failures say where and how.
+TEST_F(ScriptRunTest, PicturesCompareOverARegion) {
+  auto write = [&](const char* name, int w, int h, int redX, int redY) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 255);
+    if (redX >= 0) {
+      size_t at = (static_cast<size_t>(h - 1 - redY) * w + redX) * 4;  // top row first
+      rgba[at + 1] = rgba[at + 2] = 0;
+    }
+    ASSERT_TRUE(WritePngFile(data / name, rgba.data(), w, h));
+  };
+  write("a.png", 200, 200, -1, -1);
+  write("b.png", 200, 200, 150, 150);
+  write("small.png", 100, 100, -1, -1);
+  SceneObject* box = SceneObject::Create("Box");
+  LayoutRect& l = box->GetTransform().Layout();
+  l.anchorMin = l.anchorMax = l.pivot = {0, 0};
+  l.sizeDelta = {100, 100};
+  EXPECT_EQ(Run("expect same a.png b.png /Box\nexpect differ a.png b.png /Box@100,100,60,60"), "");
+  EXPECT_EQ(Run("expect same a.png b.png /Box@100,100,60,60"),
+            "t.txt:1: expected a.png and b.png the same over /Box@100,100,60,60 (100,100 60x60 px), found 1 "
+            "pixel(s) differing, the first at 150,150: #FFFFFFFF vs #FF0000FF");
+  EXPECT_EQ(Run("expect differ a.png a.png /Box"),
+            "t.txt:1: expected a.png and a.png to differ over /Box (0,0 100x100 px), found every pixel the same");
+  EXPECT_EQ(Run("expect same a.png small.png /Box"),
+            "t.txt:1: expected two pictures of one size, found 200x200 and 100x100");
+  EXPECT_EQ(Run("expect same a.png b.png /Box@300,300,10,10"),
+            "t.txt:1: expected a region inside the pictures, found /Box@300,300,10,10 (300,300 0x0 px) outside them");
+  EXPECT_EQ(Run("expect same a.png none.png /Box"),
+            "t.txt:1: expected a picture \"none.png\" in the data folder, found none that opens");
+  EXPECT_EQ(Run("expect same a.png b.png /Nope"), "t.txt:1: expected a region /Nope, found no object at /Nope");
+  EXPECT_EQ(Run("expect same a.png ../b.png /Box").rfind("parse: t.txt:1: expect same: \"../b.png\" is not a file", 0),
+            0u);
+  EXPECT_EQ(Run("expect differ a.png b.png DemoPanel@1,2,3").rfind(
+                "parse: t.txt:1: expect differ: \"DemoPanel@1,2,3\" is not a region", 0),
+            0u);
+}
+
+// A position can be a target moved by x,y units of the canvas it is on, so
+// one script plays alike on every screen size.
+TEST_F(ScriptRunTest, PositionsRelativeToATarget) {
+  SceneObject* panel = Scenes::Active().Find("Canvas/DemoPanel");
+  auto* probe = panel->AddComponent<PointerProbe>();
+  const Vector2 centre = ScriptTargets::ScreenPoint(*panel);
+  const float k = Canvas::Of(*panel)->ScaleFactor();
+  EXPECT_EQ(Run("drag DemoPanel /Canvas/DemoPanel@100,-50 0.2"), "");
+  EXPECT_EQ(probe->dragEnds, 1);
+  EXPECT_LT(Vector2::Distance(probe->last, centre + Vector2{100 * k, -50 * k}), 0.01f);
+  EXPECT_EQ(Run("drag DemoPanel@-20,30 DemoPanel@40,40.5 0.2"), "");
+  EXPECT_LT(Vector2::Distance(probe->last, centre + Vector2{40 * k, 40.5f * k}), 0.01f);
+  EXPECT_EQ(Run("drag /Canvas/Nope@1,2 1,2"), "t.txt:1: drag /Canvas/Nope@1,2: expected a target, found no object at /Canvas/Nope");
+  EXPECT_EQ(Run("drag DemoPanel@x,2 1,2").rfind("parse: t.txt:1: drag: \"DemoPanel@x,2\" is neither", 0), 0u);
 }
 
 TEST_F(ScriptRunTest, HostMessagesAndCommandsThroughTheHooks) {

@@ -113,3 +113,28 @@ TEST_F(BlinkTest, ARemovedBlinkCancelsItsOwnStepOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture is never taken with her eyes shut: closed eyes open at once and
+// the cycle goes on from there; open eyes are left alone.
+TEST_F(BlinkTest, APictureOpensClosedEyes) {
+  BlinkScript* b = AddBlink(false);
+  engine->Frame();  // starts closed
+  ASSERT_TRUE(b->Object().ActiveSelf());
+  BlinkScript::OpenEveryEye();
+  EXPECT_FALSE(b->Object().ActiveSelf());
+  EXPECT_TRUE(b->isStart);
+  std::vector<Span> spans = Watch(b, 0.5);
+  ASSERT_GE(spans.size(), 2u);
+  EXPECT_FALSE(spans[0].shown);
+  EXPECT_NEAR(spans[0].seconds, 0.2, 1.5 / 60);  // a whole open time, then blinks on
+  while (b->Object().ActiveSelf()) engine->Frame();
+  const double since = Time::GameTime();
+  BlinkScript::OpenEveryEye();  // already open: nothing changes
+  EXPECT_FALSE(b->Object().ActiveSelf());
+  while (!b->Object().ActiveSelf()) engine->Frame();
+  EXPECT_LE(Time::GameTime() - since, 0.2 + 1.5 / 60);
+}
+
+}  // namespace
