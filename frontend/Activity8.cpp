@@ -30,6 +30,7 @@ void Activity8::CaptureScreenshot() {
   // Encoded off the main thread; the file appears whole (temp + rename) or not at all.
   if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
     makeover::BlinkScript::OpenEveryEye();  // a picture with open eyes
+    if (CameraFlash* f = flash.Get()) f->Object().SetActive(false);  // nor the last flash
     std::filesystem::path file = ScreenshotPath();
     platform->SaveScreenshotAsync(file, [file](bool ok) {
       if (!ok) core::Log::Warning("Activity8: could not save " + file.string());

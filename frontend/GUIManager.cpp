@@ -115,6 +115,10 @@ void GUIManager::GoToMainMenu() { ShowDialog(); }
 
 void GUIManager::CaputreAndSave() {
   makeover::GameManager* g = makeover::GameManager::instance.Get();
+  // A second tap right after the first: the last flash and notice are not
+  // part of the new picture.
+  if (CameraFlash* f = flash.Get()) f->Object().SetActive(false);
+  if (core::SceneObject* n = savedNotice.Get()) n->SetActive(false);
   if (g) {
     core::Ref<core::SceneObject> notice = savedNotice;
     g->CaptureAndSave([notice](bool ok) {
