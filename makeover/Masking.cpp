@@ -370,6 +370,8 @@ void Masking::SetMasking(core::RawImage* bg, core::RawImage* rawMsk, std::shared
     Log::Warning("Masking: SetMasking needs a mask layer and a mask texture");
     return;
   }
+  // Strokes not yet uploaded belong to the layer being left.
+  if (rawImage.Get() != rawMsk) Upload();
   bgImage.Reset(bg);
   rawImage.Reset(rawMsk);
   rawMsk->texture = TopImage;
@@ -442,8 +444,7 @@ bool Masking::UseLayers(core::RawImage* bg, core::RawImage* rawMsk) {
     SetMasking(bg, rawMsk, nullptr, rawMsk->texture);
     return true;
   }
-  // Strokes not yet uploaded belong to the layer being left.
-  Upload();
+  Upload();  // strokes not yet uploaded belong to the layer being left
   Layer& l = *Remembered(rawMsk);
   bgImage.Reset(bg);
   rawImage.Reset(rawMsk);

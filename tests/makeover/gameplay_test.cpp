@@ -22,6 +22,7 @@
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
 #include "core/ui/EventSystem.h"
+#include "core/ui/RawImage.h"
 #include "frontend/LanguageManager.h"
 #include "host/HostApp.h"
 #include "makeover/Character.h"
@@ -113,6 +114,14 @@ class GamePlayTest : public ::testing::Test {
     ASSERT_EQ(runner.Run(*engine, 60 * 60), ScriptRunner::Status::Done) << runner.Message();
   }
   Color32 At(int x, int y) { return platform->ReadPixel(x, y); }
+  // Plays script lines given here.
+  void PlayText(const std::string& text) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(Script::Parse(text, "table", script, error)) << error;
+    ScriptRunner runner(std::move(script));
+    ASSERT_EQ(runner.Run(*engine, 60 * 60), ScriptRunner::Status::Done) << runner.Message();
+  }
 
   fs::path dir;
   host::RecordingHost* rec = nullptr;
@@ -186,3 +195,81 @@ TEST_F(GamePlayTest, EveryPaintedKindPaintsOnlyWhereItsBrushWent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The five painted families: their tab and their two layers on the character.
+struct PaintedFamily {
+  const char* tab;
+  Ref<RawImage> makeover::Character::*colour;
+  Ref<RawImage> makeover::Character::*mask;
+};
+const PaintedFamily kFamilies[] = {
+    {"Lipstick", &makeover::Character::CharacterLipstickBG, &makeover::Character::CharacterLipstickMask},
+    {"EyeShadow", &makeover::Character::CharacterEyeShadesBG, &makeover::Character::CharacterEyeShadesMask},
+    {"EyeLiner", &makeover::Character::CharacterEyeLinerBG, &makeover::Character::CharacterEyeLinerMask},
+    {"Lashes", &makeover::Character::CharacterEyeLashesBG, &makeover::Character::CharacterEyeLashesMask},
+    {"Blush", &makeover::Character::CharacterBlushonBG, &makeover::Character::CharacterBlushonMask},
+};
+
+// What a layer shows: the texture and its bytes.
+struct Shown {
+  const Texture2D* texture = nullptr;
+  std::vector<uint8_t> bytes;
+  bool operator==(const Shown&) const = default;
+};
+Shown Look(RawImage* layer) {
+  if (!layer || !layer->texture) return {};
+  return {layer->texture.get(), layer->texture->RawData()};
+}
+
+}  // namespace
+
+// A style tapped 0.1, 0.2 or 0.3 s after switching from any painted family's
+// tab changes its own family's layers only (an eyeliner style tapped 0.15 s
+// after a tab switch used to draw wings over the lips), and stays when its
+// tab's own set-up comes along.
+TEST_F(GamePlayTest, AStyleSoonAfterATabSwitchChangesOnlyItsOwnFamily) {
+  struct Style {
+    const char* tab;
+    const char* button;
+    const char* art;  // the style's pictures
+    const PaintedFamily& family;
+  } styles[] = {{"EyeLiner", "EyeLiner/EyeLinerStyle1", "EyeLiner/1/", kFamilies[2]},
+                {"Lashes", "Lashes/LashesStyle0", "LashesMaskara/0/", kFamilies[3]}};
+  for (const PaintedFamily& from : kFamilies)
+    for (const Style& style : styles) {
+      if (&from == &style.family) continue;
+      for (double soon : {0.1, 0.2, 0.3}) {
+        SCOPED_TRACE(std::string(from.tab) + " -> " + style.tab + " style after " + std::to_string(soon) + " s");
+        makeover::SessionManager::Reset();
+        Scenes::LoadScene("GamePlay");
+        engine->Frame();
+        engine->Frame();
+        // The family's tab shown long enough for its set-up, then the switch.
+        PlayText(std::string("tap /Canvas/PlayNavigator/Right\ntap /Canvas/ToolBar/Tab") + from.tab +
+                 "\nwait 0.6\ntap /Canvas/ToolBar/Tab" + style.tab + "\n");
+        engine->RunFor(soon - 2.0 / 60);  // the tap itself takes two frames
+        auto* c = makeover::Character::instance.Get();
+        ASSERT_TRUE(c);
+        std::vector<Shown> before;
+        for (const PaintedFamily& f : kFamilies)
+          for (auto layer : {f.colour, f.mask}) before.push_back(Look((c->*layer).Get()));
+        PlayText(std::string("tap /Canvas/ToolBar/") + style.button + "\n");
+        auto styled = (c->*style.family.mask)->texture;
+        engine->RunFor(1.0);  // the style's tab sets its layer up meanwhile
+        size_t i = 0;
+        for (const PaintedFamily& f : kFamilies)
+          for (auto layer : {f.colour, f.mask}) {
+            const bool own = &f == &style.family;
+            EXPECT_EQ(Look((c->*layer).Get()) == before[i], !own)
+                << f.tab << (layer == f.mask ? " mask" : " colour") << (own ? " unchanged" : " changed");
+            ++i;
+          }
+        EXPECT_EQ((c->*style.family.mask)->texture.get(), styled.get()) << "the set-up wiped the style";
+        auto* painter = makeover::Masking::instance.Get();
+        ASSERT_TRUE(painter && painter->MaskTexture);
+        EXPECT_NE(painter->MaskTexture->name.find(style.art), std::string::npos) << painter->MaskTexture->name;
+      }
+    }
+}

@@ -390,6 +390,62 @@ TEST_F(MaskingTest, SetMaskingStartsAfreshFromTheTopImage) {
   EXPECT_TRUE(log.Contains("SetMasking"));
 }
 
+// The engine remembers every mask layer it set up: pointed back at one it
+// finds every stroke there (also strokes drawn but not yet uploaded when it
+// left); a layer it never set up starts from the picture it shows, and one
+// whose picture was changed from outside starts again from that picture.
+TEST_F(MaskingTest, PointedBackAtALayerItFindsEveryStroke) {
+  auto first = Start(32, 16);
+  masking->paintColor = {9, 8, 7, 6};
+  masking->brushSize = 3;
+  masking->OnDrag(Event(Screen({10, 10}), false));
+  masking->DrawCircle(20, 5);  // not uploaded yet
+  const auto painted = masking->Pixels();
+  auto firstTex = masking->Tex();
+
+  SceneObject* otherObj = SceneObject::Create("Other", canvas);
+  otherObj->GetTransform().Layout().pivot = {0, 0};
+  otherObj->GetTransform().SetSizeDelta({8, 8});
+  auto* other = otherObj->AddComponent<RawImage>();
+  auto otherColour = SceneObject::Create("OtherColour", canvas)->AddComponent<RawImage>();
+  EXPECT_FALSE(masking->HasLayer(other));
+  {
+    LogCapture log;
+    EXPECT_FALSE(masking->UseLayers(otherColour, other));  // shows nothing to start from
+    EXPECT_TRUE(log.Contains("no picture"));
+  }
+  EXPECT_EQ(masking->rawImage.Get(), maskLayer);
+  auto scenePicture = MakeTexture(8, 8, Pattern);
+  other->texture = scenePicture;
+  ASSERT_TRUE(masking->UseLayers(otherColour, other));
+  EXPECT_EQ(masking->rawImage.Get(), other);
+  EXPECT_EQ(masking->bgImage.Get(), otherColour);
+  EXPECT_NE(other->texture, scenePicture) << "the scene's own picture is never painted on";
+  EXPECT_EQ(masking->MaskTexture, scenePicture);
+  EXPECT_EQ(FirstDiff(masking->Pixels(), scenePicture->RawData()), -1);
+  masking->DrawPoint(1, 1);
+
+  ASSERT_TRUE(masking->HasLayer(maskLayer));
+  ASSERT_TRUE(masking->UseLayers(colourLayer, maskLayer));
+  EXPECT_EQ(masking->Tex(), firstTex);
+  EXPECT_EQ(masking->MaskTexture, first);
+  EXPECT_EQ(masking->TexWidth(), 32);
+  EXPECT_EQ(FirstDiff(masking->Pixels(), painted), -1);
+  ExpectLevel();
+  EXPECT_EQ(other->texture->GetPixel32(1, 1), (Color32{9, 8, 7, 6})) << "its last point went up with it";
+
+  // Its picture changed from outside: that layer starts again from it.
+  auto replaced = MakeTexture(8, 8, [](int, int) { return Color32{1, 1, 1, 1}; });
+  other->texture = replaced;
+  EXPECT_FALSE(masking->HasLayer(other));
+  ASSERT_TRUE(masking->UseLayers(otherColour, other));
+  EXPECT_EQ(masking->MaskTexture, replaced);
+  EXPECT_EQ(masking->Tex()->GetPixel32(1, 1), (Color32{1, 1, 1, 1}));
+  // Asked to start afresh, SetMasking still does.
+  masking->SetMasking(colourLayer, maskLayer, nullptr, first);
+  EXPECT_EQ(FirstDiff(masking->Pixels(), first->RawData()), -1);
+}
+
 TEST_F(MaskingTest, ReadingBytesBackAsFloatsTimes255IsACopy) {
   // Why initialisation and merging copy bytes instead of converting them.
   for (int b = 0; b < 256; ++b) EXPECT_EQ(static_cast<int>(static_cast<float>(b) / 255.0f * 255.0f), b);
