@@ -2,7 +2,8 @@
 // same work and against one memcpy of the mask's bytes, in one run:
 //   drag step: one finger move of a brush 24 on a 1024 x 1024 mask (a disk,
 //              the line to the previous point, the upload);
-//   merge:     the mask composited over the colour layer, both 1024 x 1024.
+//   merge:     the mask composited over the colour layer, both 1024 x 1024;
+//   switch:    the engine pointed back at another layer's mask (a tab switch).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -218,6 +219,35 @@ void BM_MemcpyMask(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMicrosecond);
 
+// A tab switch between two make-up kinds: the engine points back at the
+// other layer's mask, strokes and all (the old way set the mask up afresh).
+void BM_SwitchLayer(benchmark::State& state) {
+  Scene& s = TheScene();
+  SceneObject* o = SceneObject::Create("OtherMask", s.canvas);
+  o->GetTransform().Layout().pivot = {0, 0};
+  o->GetTransform().SetSizeDelta({kSize, kSize});
+  auto* other = o->AddComponent<RawImage>();
+  s.masking->SetMasking(s.colour, other, nullptr, MaskPicture());
+  s.masking->SetMasking(s.colour, s.mask, nullptr, MaskPicture());
+  bool toOther = true;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.masking->UseLayers(s.colour, toOther ? other : s.mask));
+    toOther = !toOther;
+  }
+  SceneObject::Destroy(o);
+}
+BENCHMARK(BM_SwitchLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_SetUpLayerAfresh(benchmark::State& state) {
+  Scene& s = TheScene();
+  auto picture = MaskPicture();
+  for (auto _ : state) {
+    s.masking->SetMasking(s.colour, s.mask, nullptr, picture);
+    benchmark::DoNotOptimize(s.masking->Tex().get());
+  }
+}
+BENCHMARK(BM_SetUpLayerAfresh)->Unit(benchmark::kMicrosecond);
+
 void MergeWith(benchmark::State& state, std::shared_ptr<Texture2D> top, std::shared_ptr<Texture2D> bottom) {
   Scene& s = TheScene();
   s.colour->texture = std::move(bottom);
@@ -287,6 +317,8 @@ int main(int argc, char** argv) {
   reporter.Ratio("merge vs plain merge", "BM_Merge", "BM_MergePlain", "");
   reporter.Ratio("merge vs memcpy of the mask", "BM_Merge", "BM_MemcpyMask", "goal >= 0.33");
   reporter.Ratio("merge, all pixels soft, vs memcpy", "BM_MergeAllSoft", "BM_MemcpyMask", "");
+  reporter.Ratio("layer switch vs memcpy of the mask", "BM_SwitchLayer", "BM_MemcpyMask", "goal >= 0.5");
+  reporter.Ratio("layer switch vs a fresh set-up", "BM_SwitchLayer", "BM_SetUpLayerAfresh", "");
   benchmark::Shutdown();
   return 0;
 }
