@@ -66,6 +66,7 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
+  std::string source;  // the file that registered it (which folder defines the type)
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -143,9 +144,10 @@ class TypeBuilder {
 };
 
 template <class C>
-bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&)) {
+bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&), const char* source = "") {
   TypeInfo info;
   info.name = name;
+  info.source = source;
   info.create = [] { return std::unique_ptr<Component>(new C()); };
   TypeBuilder<C> builder(info);
   describe(builder);
@@ -156,7 +158,7 @@ bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&)) 
 #define MAKEOVER_COMPONENT(Type, builder)                                                          \
   static void Describe_##Type(::core::TypeBuilder<Type>& builder);                                 \
   [[maybe_unused]] static const bool registered_##Type =                                          \
-      ::core::RegisterComponentType<Type>(#Type, &Describe_##Type);                                \
+      ::core::RegisterComponentType<Type>(#Type, &Describe_##Type, __FILE__);                      \
   static void Describe_##Type(::core::TypeBuilder<Type>& builder)
 
 // ---- codecs of common field types ---------------------------------------

@@ -212,8 +212,16 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
       why = "expect " + what + ": " + Quote(w[4]) + " is not a region (TARGET or TARGET@x,y,w,h)";
       return false;
     }
+    if (what == "hostcount") {
+      if (!exact(2, 3)) return false;
+      int n = 0;
+      auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), n);
+      if (ec == std::errc() && end == w[2].data() + w[2].size() && n >= 0) return true;
+      why = "expect hostcount: " + Quote(w[2]) + " is not a count";
+      return false;
+    }
     why = "expect: unknown check " + Quote(what) +
-          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd, same, differ)";
+          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd, hostcount, same, differ)";
     return false;
   }
   why = "unknown command " + Quote(verb);
@@ -708,8 +716,11 @@ void ScriptRunner::Expect(const ScriptLine& line) {
       Fail(line, "expected file " + Quote(w[2]) + " in " + DataFolder::Path().string() + ", found none");
   } else if (what == "same" || what == "differ") {
     Compare(line, what == "same");
-  } else if (what == "hostcmd") {
-    std::string want = w[2] + (w.size() > 3 ? " " + Quote(w[3]) : "");
+  } else if (what == "hostcmd" || what == "hostcount") {
+    // hostcount N NAME [TEXT]: exactly N such commands since the last check.
+    const bool counting = what == "hostcount";
+    const size_t at = counting ? 3 : 2;
+    std::string want = w[at] + (w.size() > at + 1 ? " " + Quote(w[at + 1]) : "");
     if (!HostHooks::HasCommandLog()) {
       Fail(line, "expected host command " + want + ", found no host layer recording commands");
       return;
@@ -717,11 +728,18 @@ void ScriptRunner::Expect(const ScriptLine& line) {
     auto all = HostHooks::Commands();
     size_t from = std::min(hostSeen_, all.size());
     hostSeen_ = all.size();
+    int found = 0;
     for (size_t i = from; i < all.size(); ++i)
-      if (all[i].name == w[2] && (w.size() < 4 || all[i].text == w[3])) return;
+      if (all[i].name == w[at] && (w.size() < at + 2 || all[i].text == w[at + 1])) ++found;
+    const int expected = counting ? std::stoi(w[2]) : 1;
+    if (counting ? found == expected : found > 0) return;
     std::string seen;
     for (size_t i = from; i < all.size(); ++i) seen += (seen.empty() ? "" : ", ") + all[i].name + " " + Quote(all[i].text);
-    Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
+    if (counting)
+      Fail(line, "expected host command " + want + " " + std::to_string(expected) + " time(s) since the last check, found " +
+                     std::to_string(found) + " among: " + (seen.empty() ? "none" : seen));
+    else
+      Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
   }
 }
 

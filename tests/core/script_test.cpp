@@ -46,6 +46,7 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"expect text Panel.label", "s.txt:1: expect text takes 2 arguments, got 1"},
       {"expect colour X", "s.txt:1: expect: unknown check \"colour\""},
       {"expect panel UI/Main", "s.txt:1: expect panel: \"UI/Main\" is not a type name"},
+      {"expect hostcount once reportAdShow", "s.txt:1: expect hostcount: \"once\" is not a count"},
       {"log \"open", "s.txt:1: a quoted text is not closed"},
       {"log \"a\"b", "s.txt:1: a quoted text must be followed by a space"},
       {"host say\"hi\"", "s.txt:1: a quote inside a word"},
@@ -349,6 +350,18 @@ TEST_F(ScriptRunTest, HostMessagesAndCommandsThroughTheHooks) {
   // Each check looks only at what came since the previous one.
   EXPECT_EQ(Run("wait 0.1\nexpect hostcmd onReqOperate 1\nwait 0.1\nexpect hostcmd ADShowVideo unLock"),
             "t.txt:4: expected host command ADShowVideo \"unLock\" since the last check, found onReqOperate \"2\"");
+
+  // Counting: exactly N since the previous check (0 passes when none came).
+  panel->Invoke(0.05, [&] {
+    sent.push_back({"reportAdClick", "a"});
+    sent.push_back({"reportAdClick", "a"});
+    sent.push_back({"reportAdClick", "b"});
+  });
+  EXPECT_EQ(Run("wait 0.1\nexpect hostcount 2 reportAdClick a\nexpect hostcount 0 reportAdClick"), "");
+  panel->Invoke(0.05, [&] { sent.push_back({"reportAdClick", "a"}); });
+  EXPECT_EQ(Run("wait 0.1\nexpect hostcount 2 reportAdClick"),
+            "t.txt:2: expected host command reportAdClick 2 time(s) since the last check, found 1 among: "
+            "reportAdClick \"a\"");
 }
 
 }  // namespace

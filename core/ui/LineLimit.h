@@ -1,0 +1,31 @@
+#pragma once
+// Keeps the Text on the same object within a number of lines: a longer text
+// (one that others set, such as a title from a message) is cut at a
+// character and ends with an ellipsis. The whole text is kept, so a wider
+// rectangle shows more of it again.
+//
+//   {"Text": {...}}, {"LineLimit": {"maxLines": 2}}
+#include <string>
+
+#include "core/scene/Component.h"
+
+namespace core {
+
+class Text;
+
+class LineLimit : public Component {
+ public:
+  int maxLines = 1;
+
+  void LateUpdate() override;
+
+  // The longest start of `full` that, followed by "…", fits `maxLines`
+  // lines of `text` (its font, size and width); `full` itself when it fits.
+  static std::string Fit(Text& text, const std::string& full, int maxLines);
+
+ private:
+  std::string full_, shown_;
+  float width_ = -1;
+};
+
+}  // namespace core
