@@ -102,6 +102,13 @@ TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
   auto sent = Sent();
   for (const char* line : {"onReady|", "ADShowNative|102", "showIconNavtive|0_100", "onReqOperate|1"})
     EXPECT_TRUE(SentContains(sent, line)) << line;
+  // Loading finished: 1.5 s after the menu, from a helper that outlived the
+  // loading scene, once.
+  EXPECT_FALSE(SentContains(sent, "ADShowNative|144"));
+  engine.RunFor(2);
+  auto later = Sent();
+  EXPECT_EQ(std::count(later.begin(), later.end(), "ADShowNative|144"), 1);
+  EXPECT_TRUE(SentContains(later, "ADShowNative|106"));
   EXPECT_NE(SceneObject::FindObjectOfType<shell::MainPanel>(), nullptr);
 
   // Menu's own copies of the services removed themselves.
