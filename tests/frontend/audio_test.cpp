@@ -16,6 +16,8 @@
 #include "frontend/MusicManager.h"
 #include "frontend/SwitchedSound.h"
 #include "frontend/SettingsScript.h"
+#include "shell/TipsPanel.h"
+#include "shell/UIManager.h"
 
 using namespace core;
 using frontend::BKMusic;
@@ -145,14 +147,51 @@ TEST_F(FrontendTest, SoundOffSilencesTracksAndOnAgainGivesEightTenths) {
   EXPECT_TRUE(m->soundsAudioSource->IsPlaying());
 }
 
-TEST_F(FrontendTest, ALaterManagerRemovesItselfAndTheFirstPlaysAcrossTheSceneChange) {
+// A later manager removes itself, the first one stays across the scene
+// change. One background track at a time: the shell's home screen plays
+// the shell's through BKMusic (its level from the settings slider) and
+// stops the makeover's; the level scene plays the makeover's and stops the
+// shell's.
+TEST_F(FrontendTest, ALaterManagerRemovesItselfAndTheScenesPlayOneTrackAtATime) {
   MusicManager* first = MakeManager();
   engine.Frame();
   first->PlaySound(first->mainMenu);
   Load("Menu");  // Menu carries a manager of its own
   EXPECT_EQ(MusicManager::instance.Get(), first);
   EXPECT_EQ(SceneObject::FindObjectsOfType<MusicManager>(true).size(), 1u);
+  frontend::BKMusic* shell = frontend::BKMusic::instance.Get();
+  ASSERT_NE(shell, nullptr);
+  ASSERT_NE(shell->bkSource.Get(), nullptr);
+  EXPECT_TRUE(shell->bkSource->IsPlaying());
+  EXPECT_FALSE(first->soundsAudioSource->IsPlaying());
+  shell->ChangeMusicValue(0.25f);  // the settings panel's music slider
+  EXPECT_FLOAT_EQ(Volume(shell->bkSource), 0.25f);
+
+  Load("GameScene");
+  EXPECT_FALSE(shell->bkSource->IsPlaying());
   EXPECT_TRUE(first->soundsAudioSource->IsPlaying());
+  Load("Menu");
+  EXPECT_TRUE(shell->bkSource->IsPlaying());
+  EXPECT_FLOAT_EQ(Volume(shell->bkSource), 0.25f);
+  EXPECT_FALSE(first->soundsAudioSource->IsPlaying());
+}
+
+// A prize notice plays its jingle through the shell audio, at the sound
+// slider's level.
+TEST_F(FrontendTest, PrizeNoticePlaysItsJingleAtTheSoundLevel) {
+  Load("Menu");
+  frontend::BKMusic* shell = frontend::BKMusic::instance.Get();
+  ASSERT_NE(shell, nullptr);
+  shell->ChangeSoundValue(0.3f);
+  shell::UIManager::Instance().ShowPanel<shell::TipsPanel>();
+  engine.Frame();
+  auto players = SceneObject::FindAllWithTag(frontend::BKMusic::kTempTag);
+  ASSERT_EQ(players.size(), 1u);
+  auto* player = players[0]->GetComponent<AudioSource>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->volume, 0.3f);
+  ASSERT_NE(player->clip, nullptr);
+  EXPECT_EQ(player->clip->Name(), "Sounds/Win");
 }
 
 TEST_F(FrontendTest, SettingsGroupFliesOutAndBack) {
