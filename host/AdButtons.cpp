@@ -4,6 +4,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Text.h"
 #include "host/AdShow.h"
+#include "host/ClientIde.h"
 #include "host/HostLanguage.h"
 #include "host/ClientIdeSystem.h"
 
@@ -11,13 +12,15 @@ namespace host {
 
 MAKEOVER_COMPONENT(AdShowIcon, t) { (void)t; }
 MAKEOVER_COMPONENT(AdIconScripts, t) { t.Field("ADICON", &AdIconScripts::ADICON); }
-MAKEOVER_COMPONENT(AdShowSideBar, t) { (void)t; }
+MAKEOVER_COMPONENT(AdShowSideBar, t) { t.Method("OnClickSideCard", &AdShowSideBar::OnClickSideCard); }
 MAKEOVER_COMPONENT(AdShowView, t) {
   t.Field("iconCamera", &AdShowView::iconCamera);
   t.Field("policyButton", &AdShowView::policyButton);
   t.Field("moreButton", &AdShowView::moreButton);
   t.Field("resButton", &AdShowView::resButton);
   t.Field("emailText", &AdShowView::emailText);
+  t.Method("OnClickPolicyButton", &AdShowView::OnClickPolicyButton);
+  t.Method("OnClickMoreButton", &AdShowView::OnClickMoreButton);
 }
 MAKEOVER_COMPONENT(AdShowNotBtnView, t) { t.Field("iconCamera", &AdShowNotBtnView::iconCamera); }
 
@@ -46,6 +49,8 @@ void AdShowSideBar::Start() {
   ClientIdeSystem::Control("onChannelInfo", ClientIdeSystem::ChannelCallback(
                                                 [](ChannelObj c) { ShowAll<AdShowSideBar>(c.showSideCard); }));
 }
+
+void AdShowSideBar::OnClickSideCard() { ClientIdeSystem::Control(ClientIde::onSideBar); }
 
 void AdShowView::Start() {
   if (auto* b = policyButton.Get()) Keep(b->onClick.Subscribe([this] { OnClickPolicyButton(); }));

@@ -28,6 +28,8 @@ class AdShowSideBar : public core::Component {
  public:
   void Start() override;
   void ChengeShow(bool show) { Object().SetActive(show); }
+  // A tap on the side card asks the host for its side-card view.
+  void OnClickSideCard();
 };
 
 // Privacy, more-games and logout buttons and the support address line.

@@ -83,6 +83,8 @@ void DesktopHost::Call(std::string_view command, std::string_view text) {
     ShowToast(std::string(text));
   } else if (command == "ADShowMoreExciting") {
     ShowToast(Say("moreGames"));
+  } else if (command == "onShowSideCardView") {
+    ShowToast(Say("sideCard"));
   } else if (command == "YinSiZhengCe") {
     OpenScreen(Screen::Privacy, PrivacyText());
   } else if (command == "YinSiZhengCeVal") {
@@ -99,7 +101,7 @@ void DesktopHost::Call(std::string_view command, std::string_view text) {
       DeliverHostMessage("callAcceptOperate", operations_++ % 2 == 0 ? "Random props" : "Lucky bag rain");
     }
   } else if (command == "onReady" || command == "showIconNavtive" || command == "onAbPath" ||
-             command == "onEnterGame" || command == "onShowSideCardView" || StartsWith(command, "report") ||
+             command == "onEnterGame" || StartsWith(command, "report") ||
              command == "startDownload" || StartsWith(command, "icon_")) {
     core::Log::Debug("host: " + std::string(command) + " " + std::string(text));
   } else {
