@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -9,9 +10,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "core/Engine.h"
 #include "core/data/Registry.h"
+#include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/render/Texture2D.h"
@@ -32,6 +35,7 @@ namespace fs = std::filesystem;
 constexpr double kDefaultWaitFor = 10.0;  // seconds
 constexpr double kDefaultDrag = 0.3;      // seconds
 constexpr double kFrozenLimit = 10.0;     // real seconds a `wait` accepts a frozen game clock
+constexpr int kQuietFrames = 10;          // frames without a transfer that end a `waitnet`
 constexpr double kEpsilon = 1e-6;
 
 bool ParseNumber(std::string_view s, double& out) {
@@ -168,6 +172,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
   };
   if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
   if (verb == "waitfor") return count(1, 2) && target(1) && (args < 2 || seconds(2));
+  if (verb == "waitnet") return count(0, 1) && (args < 1 || seconds(1));
   if (verb == "tap" || verb == "press") return count(1, 1) && target(1);
   if (verb == "release" || verb == "back" || verb == "quit") return count(0, 0);
   if (verb == "drag") return count(2, 3) && position(1) && position(2) && (args < 3 || seconds(3));
@@ -574,6 +579,29 @@ void ScriptRunner::Execute(const ScriptLine& line) {
         std::snprintf(secs, sizeof secs, "%g", limit);
         Fail(line, "expected " + target + " to exist and be active within " + secs + " s, found " + why);
       }
+      return false;
+    };
+  } else if (verb == "waitnet") {
+    // Transfers run on the wall clock, frames on the fixed step: run frames
+    // (pausing a little each) until no transfer has been in flight for a
+    // few frames in a row, so a download that starts another is waited for.
+    double limit = kDefaultWaitFor;
+    if (w.size() > 1) ParseNumber(w[1], limit);
+    auto start = std::chrono::steady_clock::now();
+    int quiet = 0;
+    pending_ = [this, &line, start, limit, quiet]() mutable {
+      Http* http = Engine::Exists() ? Engine::Get().GetSystem<Http>() : nullptr;
+      size_t busy = http ? http->InFlight() : 0;
+      quiet = busy ? 0 : quiet + 1;
+      if (quiet >= kQuietFrames) return true;
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", limit);
+        Fail(line, std::string("expected the network transfers to end within ") + secs + " s, found " +
+                       std::to_string(busy) + " still running");
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return false;
     };
   } else if (verb == "tap" || verb == "press") {

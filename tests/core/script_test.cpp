@@ -11,6 +11,7 @@
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
 #include "core/data/demo/DemoPanel.h"
+#include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
@@ -23,6 +24,7 @@
 #include "core/ui/EventSystem.h"
 #include "core/ui/Handlers.h"
 #include "core/ui/Text.h"
+#include "net/LocalServer.h"
 
 using namespace core;
 namespace fs = std::filesystem;
@@ -362,6 +364,25 @@ TEST_F(ScriptRunTest, HostMessagesAndCommandsThroughTheHooks) {
   EXPECT_EQ(Run("wait 0.1\nexpect hostcount 2 reportAdClick"),
             "t.txt:2: expected host command reportAdClick 2 time(s) since the last check, found 1 among: "
             "reportAdClick \"a\"");
+}
+
+// waitnet runs frames until the transfers end: a download that finishes is
+// waited for, one that stalls fails the line after its wall-clock limit.
+TEST_F(ScriptRunTest, WaitnetWaitsForTransfersAndGivesUpOnAStalledOne) {
+  EXPECT_EQ(Run("waitnet"), "");  // nothing in flight
+  testnet::LocalServer server;
+  server.Serve("/slow", std::string(200000, 'x'));
+  ASSERT_TRUE(server.Start());
+  auto done = Http::Get(server.Url("/slow"));
+  EXPECT_EQ(Run("waitnet 5"), "");
+  EXPECT_TRUE(done->Done());
+  auto stalled = Http::Get(server.Url("/stall"));
+  EXPECT_EQ(Run("waitnet 0.3"), "t.txt:1: expected the network transfers to end within 0.3 s, found 1 still running");
+  EXPECT_FALSE(stalled->Done());
+  // Cancelled before the server goes (it is younger than the engine).
+  done.reset();
+  stalled.reset();
+  engine.Frame();
 }
 
 }  // namespace

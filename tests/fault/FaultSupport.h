@@ -225,7 +225,7 @@ struct ProgramRun {
 
 // Runs the program headless with `args` and waits for it. Sanitizer options
 // (leak checks included) come from the environment, as for every test.
-inline ProgramRun RunProgram(const std::vector<std::string>& args) {
+inline ProgramRun RunProgram(const std::vector<std::string>& args, const char* logLevel = "warning") {
   ProgramRun run;
   int fds[2];
   if (::pipe(fds) != 0) return run;
@@ -244,7 +244,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("MAKEOVER_LOG", "warning", 1);
+    ::setenv("MAKEOVER_LOG", logLevel, 1);
     ::execv(argv[0], argv.data());
     _exit(127);
   }
