@@ -3,6 +3,7 @@
 #include "core/data/Registry.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/MusicManager.h"
+#include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 
 namespace frontend {
@@ -42,7 +43,9 @@ void InFoScript::Start() {
 void InFoScript::ShowExit(bool) {
   MusicManager::PlayClick();
   core::Ref<InFoScript> self(this);
-  host::ClientIdeSystem::Control("onChannelInfo", host::ClientIdeSystem::ChannelCallback([self](host::ChannelObj c) {
+  // As the shell's exit panel: an answer that never comes or cannot be read
+  // falls back to the stored configuration.
+  host::AdShow::ChannelOrStored([self](host::ChannelObj c) {
     InFoScript* s = self.Get();
     if (!s) return;
     if (c.showExit) {
@@ -51,7 +54,7 @@ void InFoScript::ShowExit(bool) {
     } else {
       host::ClientIdeSystem::Control("ADShowQuit");
     }
-  }));
+  });
 }
 
 }  // namespace frontend

@@ -41,7 +41,12 @@ void MenuScript::Start() {
 }
 
 void MenuScript::Update() {
-  if (core::Input::BackKeyDown()) maker::ConsoliVelmUtills::showExitAd();
+  if (!core::Input::BackKeyDown()) return;
+  // A host without the maker's utility class: the channel's exit flow, with
+  // this menu's own exit dialog.
+  if (!maker::ConsoliVelmUtills::showExitAd()) host::AdShow::AdQuitFrom([self = core::Ref<MenuScript>(this)] {
+    if (MenuScript* m = self.Get()) m->ShowExitDialog();
+  });
 }
 
 void MenuScript::GoToSelectionScreen() {

@@ -5,6 +5,7 @@
 #include "core/scene/Transform.h"
 #include "core/time/Time.h"
 #include "maker/ConsoliVelmUtills.h"
+#include "shell/UIManager.h"
 
 namespace frontend {
 
@@ -35,7 +36,10 @@ void MenuGlowAnimation::Update() {
 }
 
 void ShowExitAd::Update() {
-  if (core::Input::BackKeyDown()) maker::ConsoliVelmUtills::showExitAd();
+  if (!core::Input::BackKeyDown()) return;
+  // A host without the maker's utility class: the shell's exit panel, which
+  // asks the channel whether to show itself or quit.
+  if (!maker::ConsoliVelmUtills::showExitAd()) shell::UIManager::Instance().ShowPanel("ExitPanel");
 }
 
 }  // namespace frontend

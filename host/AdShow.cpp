@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include <memory>
+#include <utility>
+
 #include "core/util/Log.h"
+#include "host/ClientIdeMessage.h"
 #include "host/ClientIdeSystem.h"
 #include "host/HostLanguage.h"
 
@@ -64,10 +68,32 @@ std::string AdShow::AdFanYi(std::string_view ch, std::string_view en) {
 }
 
 void AdShow::AdQuitFrom(std::function<void()> action) {
-  ClientIdeSystem::Control("onChannelInfo", ClientIdeSystem::ChannelCallback([action = std::move(action)](ChannelObj c) {
-                             if (!c.showExit) AdQuit();
-                             else if (action) action();
+  ChannelOrStored([action = std::move(action)](ChannelObj c) {
+    if (!c.showExit) AdQuit();
+    else if (action) action();
+  });
+}
+
+void AdShow::ChannelOrStored(std::function<void(ChannelObj)> answer, double seconds) {
+  auto pending = std::make_shared<std::function<void(ChannelObj)>>(std::move(answer));
+  ClientIdeMessage* receiver = ClientIdeMessage::Instance.Get();
+  if (!receiver) {
+    (*pending)(ChannelObj{});
+    return;
+  }
+  ClientIdeSystem::Control("onChannelInfo", ClientIdeSystem::ChannelCallback([pending](ChannelObj c) {
+                             if (auto f = std::exchange(*pending, nullptr)) f(std::move(c));
                            }));
+  receiver->Invoke(
+      seconds,
+      [pending, r = core::Ref<ClientIdeMessage>(receiver)] {
+        ClientIdeMessage* m = r.Get();
+        auto f = std::exchange(*pending, nullptr);
+        if (!f || !m) return;
+        core::Log::Warning("channel configuration: no readable answer in time, the stored one is used");
+        f(m->CurrentChannel());
+      },
+      core::TimeKind::Real);
 }
 
 int AdShow::AdDayDiff(const core::LocalDateTime& dateStart, const core::LocalDateTime& dateEnd) {

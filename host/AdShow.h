@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/time/Time.h"
+#include "host/ChannelObj.h"
 
 namespace host {
 
@@ -35,6 +36,14 @@ class AdShow {
   // Runs `action` when the channel wants the game's own exit, else asks the
   // host to quit.
   static void AdQuitFrom(std::function<void()> action);
+
+  // Asks for the channel configuration and runs `answer` once with it. When
+  // no readable answer comes within `seconds` of real time (a configuration
+  // that cannot be read, or a host that never answers), `answer` runs with
+  // the configuration stored on the receiver instead, so an exit button
+  // never does nothing; with no receiver at all, at once with the defaults.
+  static void ChannelOrStored(std::function<void(ChannelObj)> answer, double seconds = kChannelWait);
+  static constexpr double kChannelWait = 1.0;
 
   // Whole calendar days from the date of `dateStart` to the date of
   // `dateEnd`; times of day do not count.

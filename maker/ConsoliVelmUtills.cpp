@@ -42,9 +42,10 @@ bool PlainMailAddress(std::string_view a) {
 
 }  // namespace
 
-void ConsoliVelmUtills::showExitAd() {
-  if (!CallUtils("showExitDialog", {})) return;
+bool ConsoliVelmUtills::showExitAd() {
+  if (!CallUtils("showExitDialog", {})) return false;
   showAd(0);
+  return true;
 }
 
 void ConsoliVelmUtills::showAd(int index) {

@@ -11,7 +11,9 @@ class ConsoliVelmUtills {
   // The host's helper class that the Java-side calls go to.
   static constexpr std::string_view fullClassName = "com.velm.consolivelmutils.Utills";
 
-  static void showExitAd();
+  // False when the host has no such class or method (the caller then takes
+  // the channel's exit flow instead).
+  static bool showExitAd();
   static void showAd(int index);
   static void showBanner();
   static void hideBanner();

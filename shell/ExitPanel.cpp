@@ -29,19 +29,21 @@ void ExitPanel::ShowPanel() {
   // animated in would still cover the screen and catch every touch.
   Object().SetActive(false);
   core::Ref<ExitPanel> self(this);
-  host::ClientIdeSystem::Control("onChannelInfo", host::ClientIdeSystem::ChannelCallback([self](host::ChannelObj c) {
-                                   if (!c.showExit) {
-                                     host::AdShow::AdQuit();
-                                     // Not shown: let the next exit request ask again.
-                                     if (self) UIManager::Instance().HidePanel<ExitPanel>();
-                                     return;
-                                   }
-                                   ExitPanel* p = self.Get();
-                                   if (!p) return;
-                                   p->shown_ = true;
-                                   host::AdShow::AdCom();
-                                   p->PanelFadeIn();
-                                 }));
+  // An answer that cannot be read or never comes falls back to the stored
+  // configuration: the exit button must not do nothing.
+  host::AdShow::ChannelOrStored([self](host::ChannelObj c) {
+    if (!c.showExit) {
+      host::AdShow::AdQuit();
+      // Not shown: let the next exit request ask again.
+      if (self) UIManager::Instance().HidePanel<ExitPanel>();
+      return;
+    }
+    ExitPanel* p = self.Get();
+    if (!p) return;
+    p->shown_ = true;
+    host::AdShow::AdCom();
+    p->PanelFadeIn();
+  });
 }
 
 void ExitPanel::HidePanel(std::function<void()> cellBack) {

@@ -21,6 +21,7 @@
 #include "frontend/MenuScript.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/MusicManager.h"
+#include "shell/ExitPanel.h"
 
 using namespace core;
 
@@ -124,6 +125,38 @@ TEST_F(NavigatorTest, StartShowsTheStoredSwitchesAndTheBackKeyAsksBeforeLeaving)
   EXPECT_EQ(Sent(), (std::vector<std::string>{"ADShowNative|106"}));
   engine.Frame();
   EXPECT_EQ(Scenes::Active().name, "Menu");
+}
+
+// A host without the maker's utility class: the back key takes the
+// channel's exit flow instead of failing silently (the home screen's exit
+// panel, the makeover menu's own exit dialog); the channel never answering
+// falls back to the stored configuration.
+TEST_F(FrontendTest, BackKeyWithoutTheMakersUtilityClassTakesTheChannelsExitFlow) {
+  struct PlainHost : host::HostApp {  // answers nothing, ships no helper class
+    void Call(std::string_view, std::string_view) override {}
+  };
+  auto r = std::make_unique<host::RecordingHost>(std::make_unique<PlainHost>());
+  rec = r.get();
+  auto previous = host::InstallHost(std::move(r));
+  Load("Menu");
+  Input::InjectBackKey();
+  engine.Frame();
+  EXPECT_TRUE(SentContains(Sent(), "onChannelInfo|"));
+  engine.RunFor(1.2, true);
+  auto* exitPanel = SceneObject::FindObjectOfType<shell::ExitPanel>();
+  ASSERT_NE(exitPanel, nullptr);
+  EXPECT_TRUE(exitPanel->Object().ActiveSelf());
+
+  Load("MainScene");
+  auto* menu = SceneObject::FindObjectOfType<frontend::MenuScript>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->ExitDialog.Get(), nullptr);
+  EXPECT_FALSE(menu->ExitDialog->ActiveSelf());
+  Input::InjectBackKey();
+  engine.Frame();
+  engine.RunFor(1.2, true);
+  EXPECT_TRUE(menu->ExitDialog->ActiveSelf());
+  host::InstallHost(std::move(previous));
 }
 
 TEST_F(FrontendTest, FrontMenuHandlers) {

@@ -153,6 +153,46 @@ TEST_F(Settings, ExitPanelOnlyWhereTheChannelWantsIt) {
   EXPECT_FALSE(ui().GetPanel<ExitPanel>());
 }
 
+// A channel answer that cannot be read, or never comes, must not leave the
+// exit button doing nothing: after a second the stored configuration
+// decides (the receiver's showExit, set on its scene object).
+TEST_F(Settings, ExitPanelFallsBackToTheStoredConfiguration) {
+  struct Case {
+    const char* what;
+    const char* answer;  // nullptr: the host never answers
+    bool stored;
+    bool shown;
+  };
+  for (const Case& c : {Case{"never answered, stored yes", nullptr, true, true},
+                        Case{"unreadable, stored yes", "{\"showExit\": \"yes\"", true, true},
+                        Case{"wrong type, stored no", "{\"showExit\": 1}", false, false},
+                        Case{"never answered, stored no", nullptr, false, false}}) {
+    SCOPED_TRACE(c.what);
+    receiver->showExit = c.stored;
+    auto* exit = ui().ShowPanel<ExitPanel>();
+    core::Ref<ExitPanel> ref(exit);
+    if (c.answer) Host("callChannel", c.answer);
+    Real(0.5);
+    EXPECT_FALSE(exit->Object().ActiveSelf());  // still waiting for a good answer
+    Sent();
+    Real(0.6);
+    if (c.shown) {
+      EXPECT_TRUE(exit->Object().ActiveSelf());
+      EXPECT_EQ(Sent(), (std::vector<std::string>{"ADShowNative|101"}));
+      Frames(1);
+      Tap(exit->noBtn);
+    } else {
+      EXPECT_EQ(Sent(), (std::vector<std::string>{"ADShowQuit|"}));
+    }
+    Real(0.6);
+    EXPECT_FALSE(ref);
+    // The late good answer goes to the request that waited, and changes nothing.
+    Channel(!c.stored);
+    EXPECT_FALSE(ui().GetPanel<ExitPanel>());
+    receiver->ActionCh.clear();
+  }
+}
+
 TEST_F(Settings, MainExitButtonFollowsTheChannel) {
   auto* main = ui().ShowPanel<MainPanel>();
   Frames(1);
