@@ -34,6 +34,12 @@ MAKEOVER_COMPONENT(GameManager, t) {
   t.Field("GemTemplate", &GameManager::GemTemplate);
   t.Field("GemsParent", &GameManager::GemsParent);
   t.Field("gemOffsets", &GameManager::gemOffsets);
+  // What scene controls may call.
+  t.Method("YesPopup", &GameManager::YesPopup);
+  t.Method("NoPopup", &GameManager::NoPopup);
+  t.Method("RemoveGem", &GameManager::RemoveGem);
+  t.Method("PausePanel", &GameManager::PausePanel);
+  t.Method("ActivateTools", &GameManager::ActivateTools);
 }
 
 void GameManager::Awake() {

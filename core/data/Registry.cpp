@@ -71,9 +71,12 @@ bool FieldCodec<std::function<void()>>::Read(const Json& j, std::function<void()
   if (j.is_null()) { out = nullptr; return true; }
   auto object = j.is_object() ? j.find("object") : j.end();
   auto call = j.is_object() ? j.find("call") : j.end();
-  if (!j.is_object() || j.size() != 2 || object == j.end() || call == j.end() || !object->is_string() ||
-      !call->is_string()) {
-    err = "expected a listener {\"object\": \"path\", \"call\": \"Type.method\"}";
+  auto arg = j.is_object() ? j.find("arg") : j.end();
+  const size_t keys = arg == j.end() ? 2 : 3;
+  if (!j.is_object() || j.size() != keys || object == j.end() || call == j.end() || !object->is_string() ||
+      !call->is_string() || (arg != j.end() && !arg->is_string())) {
+    err = "expected a listener {\"object\": \"path\", \"call\": \"Type.method\"} (and a text \"arg\" for a method "
+          "that takes one)";
     return false;
   }
   const std::string& what = call->get_ref<const std::string&>();
@@ -82,9 +85,16 @@ bool FieldCodec<std::function<void()>>::Read(const Json& j, std::function<void()
   if (!type) { err = "\"" + what + "\": expected Type.method of a registered type"; return false; }
   const MethodInfo* method = type->FindMethod(what.substr(dot + 1));
   if (!method) { err = type->name + " has no callable method \"" + what.substr(dot + 1) + "\""; return false; }
+  std::function<void(Component&)> fn = method->call;
+  if (arg != j.end()) {
+    if (!method->callWithText) { err = what + " takes no \"arg\""; return false; }
+    fn = [withText = method->callWithText, text = arg->get<std::string>()](Component& c) { withText(c, text); };
+  } else if (!fn) {
+    err = what + " needs a text \"arg\"";
+    return false;
+  }
   std::function<void()>* slot = &out;
   std::string typeName = type->name;
-  std::function<void(Component&)> fn = method->call;
   ctx.DeferReference(object->get<std::string>(), [slot, typeName, fn](SceneObject* o, std::string& e) {
     Component* c = o->GetComponentByTypeName(typeName);
     if (!c) { e = "the object has no " + typeName; return false; }

@@ -58,10 +58,12 @@ struct FieldInfo {
   std::function<void(const Component&, std::vector<SceneObject*>&)> objects;
 };
 
-// A method without arguments that scene-set listeners may call.
+// A method that scene-set listeners may call: without arguments, or with
+// one text the listener gives ({"object": ..., "call": ..., "arg": "Gems"}).
 struct MethodInfo {
   std::string name;
-  std::function<void(Component&)> call;
+  std::function<void(Component&)> call;                             // no argument
+  std::function<void(Component&, const std::string&)> callWithText;  // one text
 };
 
 struct TypeInfo {
@@ -127,7 +129,14 @@ class TypeBuilder {
   template <class Base>
   TypeBuilder& Method(std::string name, void (Base::*method)()) {
     static_assert(std::is_base_of_v<Base, C>);
-    info_.methods.push_back({std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+    info_.methods.push_back({std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }, {}});
+    return *this;
+  }
+  template <class Base>
+  TypeBuilder& Method(std::string name, void (Base::*method)(std::string_view)) {
+    static_assert(std::is_base_of_v<Base, C>);
+    info_.methods.push_back(
+        {std::move(name), {}, [method](Component& c, const std::string& text) { (static_cast<C&>(c).*method)(text); }});
     return *this;
   }
   // Fields (and methods) of a base class registered elsewhere.

@@ -44,6 +44,8 @@ class DataProbe : public Component {
   std::vector<std::function<void()>> listeners;
   int bumps = 0;
   void Bump() { ++bumps; }
+  std::vector<std::string> said;
+  void Say(std::string_view text) { said.emplace_back(text); }
 
   void Awake() override {
     ++g_awakes;
@@ -66,6 +68,7 @@ MAKEOVER_COMPONENT(DataProbe, t) {
   t.Field("lookFor", &DataProbe::lookFor);
   t.Field("listeners", &DataProbe::listeners);
   t.Method("Bump", &DataProbe::Bump);
+  t.Method("Say", &DataProbe::Say);
 }
 
 size_t LiveObjects() {
@@ -229,6 +232,14 @@ TEST_F(DataFileTest, BrokenFilesFailWithWhereAndLeaveNothing) {
        {{"UI/T", R"({"root": {"name": "T", "components": [{"DataProbe": {"listeners": [{"object": "", "call": "DataProbe.Jump"}]}}]}})"}},
        "UI/T",
        {"UI/T.json", "DataProbe.listeners[0]", "no callable method \"Jump\""}},
+      {"listener giving a text to a method without one",
+       {{"UI/T", R"({"root": {"name": "T", "components": [{"DataProbe": {"listeners": [{"object": "", "call": "DataProbe.Bump", "arg": "x"}]}}]}})"}},
+       "UI/T",
+       {"DataProbe.listeners[0]", "DataProbe.Bump takes no \"arg\""}},
+      {"listener without the text its method needs",
+       {{"UI/T", R"({"root": {"name": "T", "components": [{"DataProbe": {"listeners": [{"object": "", "call": "DataProbe.Say"}]}}]}})"}},
+       "UI/T",
+       {"DataProbe.listeners[0]", "DataProbe.Say needs a text \"arg\""}},
       {"path escaping the assets folder", {}, "../etc/passwd", {"no such file"}},
       {"scene: second root refers to nothing",
        {{"scenes/S", R"({"objects": [{"name": "R1", "components": [{"DataProbe": {}}]},
@@ -263,15 +274,17 @@ TEST_F(DataFileTest, BrokenFilesFailWithWhereAndLeaveNothing) {
 TEST_F(DataFileTest, SceneSetListenersCallRegisteredMethods) {
   Write("UI/L", R"({"root": {"name": "L", "children": [{"name": "Target", "components": [{"DataProbe": {}}]}],
       "components": [{"DataProbe": {"listeners": [{"object": "Target", "call": "DataProbe.Bump"},
-                                                  {"object": "", "call": "DataProbe.Bump"}]}}]}})");
+                                                  {"object": "", "call": "DataProbe.Bump"},
+                                                  {"object": "Target", "call": "DataProbe.Say", "arg": "Gems"}]}}]}})");
   SceneObject* o = Templates::Instantiate("UI/L");
   ASSERT_NE(o, nullptr);
   auto* self = o->GetComponent<DataProbe>();
   auto* target = o->Find("Target")->GetComponent<DataProbe>();
-  ASSERT_EQ(self->listeners.size(), 2u);
+  ASSERT_EQ(self->listeners.size(), 3u);
   for (auto& fn : self->listeners) fn();
   EXPECT_EQ(target->bumps, 1);
   EXPECT_EQ(self->bumps, 1);
+  EXPECT_EQ(target->said, (std::vector<std::string>{"Gems"}));  // a method with one text
   // Once the target is gone its listener does nothing.
   SceneObject::Destroy(o->Find("Target"));
   engine.Frame();
