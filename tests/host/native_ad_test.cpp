@@ -17,6 +17,7 @@
 #include "core/ui/Canvas.h"
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
+#include "core/render/Font.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/NativeAdCanvas.h"
@@ -53,6 +54,15 @@ class NativeAdTest : public HostFixture {
   static void TearDownTestSuite() {
     delete g_server;
     g_server = nullptr;
+  }
+
+  void SetUp() override {
+    HostFixture::SetUp();
+    // The views measure their texts with the default font. Its first load
+    // (fontconfig) takes a while; done here, it cannot stall a frame between
+    // a connect and its request, which the local server would take for an
+    // idle connection after a second and drop.
+    core::Font::Default();
   }
 
   static std::string U(const std::string& path) { return g_server->Url(path); }
