@@ -18,6 +18,9 @@
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "core/render/Font.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/LineLimit.h"
+#include "core/ui/Text.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/NativeAdCanvas.h"
@@ -329,6 +332,40 @@ TEST_F(NativeAdTest, BrokenMessagesLeaveTheViewHidden) {
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(log.Contains("原生加载失败"));
   EXPECT_TRUE(log.Contains("原生ICON加载失败"));
+}
+
+// Long texts from the host stay inside their lines (two for the title, one
+// for the source) in both languages, cut with an ellipsis; short ones are
+// left as they came.
+TEST_F(NativeAdTest, LongTitlesAndSourcesAreCutToTheirLines) {
+  ADCanvasInfo* v = MakeFull();
+  ASSERT_TRUE(v);
+  const std::string en = "Sparkle Princess Salon: dress up, paint nails and style hair for free!";
+  const std::string zh = "闪亮公主美妆沙龙：免费换装、涂指甲、做发型，还有许多可爱的小动物陪你一起玩耍，快来和好朋友们一起开启梦幻时尚之旅吧！";
+  for (const std::string& title : {en, zh}) {
+    SCOPED_TRACE(title);
+    core::Json m = Message(5, {});
+    m["adList"][0]["title"] = title;
+    m["adList"][0]["source"] = title;
+    TarvNaviteAdData d;
+    ASSERT_TRUE(host::ReadNativeAdData(core::DumpJson(m), d));
+    v->showNativeAD(d);
+    engine.Frame();
+    for (auto [text, lines] : {std::pair{v->AdTitle.Get(), 2}, std::pair{v->AdSourceText.Get(), 1}}) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_TRUE(text->text.ends_with("\u2026")) << text->text;
+      EXPECT_TRUE(title.starts_with(text->text.substr(0, text->text.size() - 3)));
+      EXPECT_EQ(core::LineLimit::Fit(*text, text->text, lines, core::Canvas::Of(text->Object())->ScaleFactor()),
+                text->text);  // it fits as it is
+    }
+  }
+  core::Json m = Message(5, {});
+  TarvNaviteAdData d;
+  ASSERT_TRUE(host::ReadNativeAdData(core::DumpJson(m), d));
+  v->showNativeAD(d);
+  engine.Frame();
+  EXPECT_EQ(v->AdTitle->text, "Bubble Farm");
+  EXPECT_EQ(v->AdSourceText->text, "Maker Ads");
 }
 
 TEST_F(NativeAdTest, FailedPicturesLeaveTheirPlaceEmptyAndTheAdShown) {
