@@ -49,8 +49,15 @@ void BasePanel::Start() {
 void BasePanel::ShowPanel() { PanelFadeIn(); }
 
 void BasePanel::HidePanel(std::function<void()> cellBack) {
+  hiding_ = true;
   PanelFadeOut();
   hideCellBack = std::move(cellBack);
+}
+
+bool BasePanel::OnBackKey() {
+  if (backKeyPasses) return false;
+  if (core::Button* b = backBtn.Get()) b->Press();  // does nothing while hidden or not interactable
+  return true;
 }
 
 void BasePanel::PanelFadeIn() {
@@ -120,7 +127,11 @@ void BasePanel::ButtonsAnime() {
         .SetEase(core::Ease::OutBounce)
         .OnComplete([button] {
           core::SceneObject* obj = button.Get();
-          if (obj && !obj->GetComponent<ButtonAnime>()) obj->AddComponent<ButtonAnime>();
+          if (!obj) return;
+          // A button that carries its own press feedback rests where the
+          // pop-in leaves it, not at the 0 it started from.
+          if (auto* anime = obj->GetComponent<ButtonAnime>()) anime->SetRestScale(obj->GetTransform().LocalScale());
+          else obj->AddComponent<ButtonAnime>();
         });
   }
 }

@@ -25,12 +25,24 @@ class BasePanel : public core::Component {
   core::Ref<core::OpacityGroup> canvasGroup;
   core::Ref<core::OpacityGroup> panelCanvasGroup;
   std::function<void()> hideCellBack;
+  // The back key: the top panel takes it first and presses `backBtn` (its
+  // close, no or resume button); with no such button, or while it is hidden
+  // or not interactable, the key does nothing. A panel that is a screen of
+  // its own (the home screen, the level overlay) lets it pass to what lies
+  // behind with `backKeyPasses`.
+  core::Ref<core::Button> backBtn;
+  bool backKeyPasses = false;
 
   // Init, then the button pop-in; once, before the first frame update.
   void Start() override;
   virtual void Init() = 0;
   virtual void ShowPanel();
   virtual void HidePanel(std::function<void()> cellBack);
+
+  // True when the panel took the back key.
+  virtual bool OnBackKey();
+  // Hidden through the manager and on its way out.
+  bool Hiding() const { return hiding_; }
 
   void PanelFadeIn();
   void PanelFadeOut();
@@ -57,6 +69,7 @@ class BasePanel : public core::Component {
 
  private:
   void EnsureGroups();
+  bool hiding_ = false;
 };
 
 // The BasePanel fields for a data file; each panel type calls it from its own
@@ -68,6 +81,8 @@ void DescribeBasePanel(core::TypeBuilder<T>& t) {
   t.Field("rectTransform", &BasePanel::rectTransform);
   t.Field("formTransForm", &BasePanel::formTransForm);
   t.Field("buttons", &BasePanel::buttons);
+  t.Field("backBtn", &BasePanel::backBtn);
+  t.Field("backKeyPasses", &BasePanel::backKeyPasses);
 }
 
 }  // namespace shell

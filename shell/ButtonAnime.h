@@ -18,6 +18,10 @@ class ButtonAnime : public core::Component,
   core::Vector3 BaseScale{1, 1, 1};
 
   void Start() override;
+  // The scale the button rests at. A button still popping in (scale 0) has
+  // none yet: the pop-in sets it when it ends, and presses wait until then.
+  void SetRestScale(core::Vector3 scale);
+  bool HasRestScale() const { return hasRest_; }
   void OnPointerEnter(core::PointerEventData& e) override;
   void OnPointerExit(core::PointerEventData& e) override;
   void OnPointerDown(core::PointerEventData& e) override;
@@ -27,6 +31,7 @@ class ButtonAnime : public core::Component,
   void Grow();
   void Shrink();
   void ScaleTo(core::Vector3 to);
+  bool hasRest_ = false;
 };
 
 }  // namespace shell

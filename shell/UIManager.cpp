@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/data/DataFile.h"
+#include "core/platform/Input.h"
 #include "core/util/Log.h"
 
 namespace shell {
@@ -35,7 +36,22 @@ core::SceneObject* UIManager::CanvasTrans() {
   }
   c->DontDestroyOnLoad();
   canvasTrans.Reset(c);
+  core::Input::SetBackKeyTaker(kBackKeyLayer, [] { return UIManager::Instance().TakeBackKey(); });
   return c;
+}
+
+bool UIManager::TakeBackKey() {
+  core::SceneObject* canvas = canvasTrans.Get();
+  if (!canvas || canvas->IsDestroyed()) return false;
+  // Newest child last: walk from the top down.
+  for (size_t i = canvas->ChildCount(); i-- > 0;) {
+    core::SceneObject* child = canvas->Child(i);
+    if (!child || child->IsDestroyed() || !child->ActiveInHierarchy()) continue;
+    auto* panel = child->GetComponent<BasePanel>();
+    if (!panel || panel->Hiding() || GetPanel(UIManager::SimpleName(typeid(*panel))) != panel) continue;
+    if (panel->OnBackKey()) return true;
+  }
+  return false;
 }
 
 BasePanel* UIManager::GetPanel(std::string_view key) {

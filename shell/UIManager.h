@@ -45,6 +45,12 @@ class UIManager {
 
   core::SceneObject* CanvasTrans();
 
+  // The back key goes to the topmost live panel first (drawn last, not on
+  // its way out); false when every live panel lets it pass.
+  bool TakeBackKey();
+  // Panels sit above the game's scenes, below the host's own screens.
+  static constexpr int kBackKeyLayer = 50;
+
   template <class T>
   static const std::string& PanelKey() {
     static const std::string key = SimpleName(typeid(T));

@@ -1,6 +1,7 @@
 #include "core/platform/Input.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "core/time/Time.h"
@@ -23,7 +24,7 @@ struct State {
   std::vector<PointerEvent> pending;
   bool pendingBack = false;
   bool warnedOverflow = false;
-  std::function<bool()> backTaker;
+  std::map<int, std::function<bool()>, std::greater<>> backTakers;  // highest layer first
 
   uint64_t frame = 0;
   bool synced = false;
@@ -53,9 +54,14 @@ void Roll(State& s) {
   s.pending.clear();
   s.backDown = s.pendingBack;
   s.pendingBack = false;
-  if (s.backDown && s.backTaker) {
-    auto taker = s.backTaker;  // the taker may replace itself
-    if (taker()) s.backDown = false;
+  if (s.backDown && !s.backTakers.empty()) {
+    std::vector<std::function<bool()>> takers;  // a taker may replace itself
+    for (auto& [layer, fn] : s.backTakers) takers.push_back(fn);
+    for (auto& taker : takers)
+      if (taker()) {
+        s.backDown = false;
+        break;
+      }
   }
 
   // Touches that ended last frame are gone; the rest are stationary until told otherwise.
@@ -168,15 +174,18 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Synced().mous
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Synced().mouseReleasedThisFrame; }
 Vector2 Input::MousePosition() { return Synced().mousePosition; }
 
-void Input::SetBackKeyTaker(std::function<bool()> taker) { S().backTaker = std::move(taker); }
+void Input::SetBackKeyTaker(int layer, std::function<bool()> taker) {
+  if (taker) S().backTakers[layer] = std::move(taker);
+  else S().backTakers.erase(layer);
+}
 
 const std::vector<PointerEvent>& Input::FrameEvents() { return Synced().frameEvents; }
 
 void Input::Reset() {
   // The taker is a layer's standing choice, not input: it stays.
-  auto taker = std::move(S().backTaker);
+  auto takers = std::move(S().backTakers);
   S() = State{};
-  S().backTaker = std::move(taker);
+  S().backTakers = std::move(takers);
 }
 
 }  // namespace core

@@ -53,11 +53,16 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector2 MousePosition();
 
-  // A layer drawn above the game (the host's own screens) may take the back
-  // key before the game sees it, as a phone's top window would: when the
-  // taker returns true the key is not down for the game this frame. It runs
-  // once per press, while the frame's view is built; it must not read Input.
-  static void SetBackKeyTaker(std::function<bool()> taker);
+  // A layer drawn above the game (the host's own screens, open dialogs) may
+  // take the back key before the game sees it, as a phone's top window
+  // would: when a taker returns true the key is not down for the game this
+  // frame. Takers are asked highest layer first, once per press, while the
+  // frame's view is built; they must not read Input. An empty taker leaves
+  // its layer.
+  static void SetBackKeyTaker(int layer, std::function<bool()> taker);
+  // The topmost layer (the host's screens).
+  static void SetBackKeyTaker(std::function<bool()> taker) { SetBackKeyTaker(kTopLayer, std::move(taker)); }
+  static constexpr int kTopLayer = 100;
 
   // The raw events of this frame, in injection order (the event system's feed).
   static const std::vector<PointerEvent>& FrameEvents();

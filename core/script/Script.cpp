@@ -173,7 +173,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
   if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
   if (verb == "waitfor") return count(1, 2) && target(1) && (args < 2 || seconds(2));
   if (verb == "waitnet") return count(0, 1) && (args < 1 || seconds(1));
-  if (verb == "tap" || verb == "press") return count(1, 1) && target(1);
+  if (verb == "tap" || verb == "press" || verb == "hover") return count(1, 1) && target(1);
   if (verb == "release" || verb == "back" || verb == "quit") return count(0, 0);
   if (verb == "drag") return count(2, 3) && position(1) && position(2) && (args < 3 || seconds(3));
   if (verb == "host") return count(1, 2);
@@ -621,6 +621,12 @@ void ScriptRunner::Execute(const ScriptLine& line) {
       released = true;
       return false;
     };
+  } else if (verb == "hover") {
+    // The mouse moves onto the target without pressing, as on a desktop.
+    Vector2 at;
+    if (!Point(line, w[1], at)) return;
+    Input::InjectPointer(0, PointerPhase::Moved, at);
+    pending_ = [] { return true; };
   } else if (verb == "release") {
     if (!pressed_) {
       Fail(line, "expected a pointer held by press, found none");

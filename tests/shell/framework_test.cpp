@@ -119,6 +119,59 @@ TEST_F(Framework, ButtonsPopInOnGameTimeThenGetPressFeedback) {
   EXPECT_NEAR(b->GetTransform().LocalScale().x, 1.0f, 1e-3f);
 }
 
+// A template button that carries its own press feedback and pops in (the
+// settings panel's close button) rests at its full size, not at the 0 the
+// pop-in started from: a long press or a hover used to shrink it for good.
+TEST_F(Framework, APoppedInButtonWithItsOwnPressFeedbackKeepsItsSize) {
+  auto* p = ui().ShowPanel<SettingPanel>();
+  ASSERT_TRUE(p && p->OpenButtnAnime);
+  core::SceneObject* close = &p->closeBtn->Object();
+  ASSERT_TRUE(close->GetComponent<ButtonAnime>()) << "the template no longer shows the pattern";
+  Frames(1);
+  engine.RunFor(p->fadeTime + 0.05);
+  auto* anime = close->GetComponent<ButtonAnime>();
+  EXPECT_NEAR(anime->BaseScale.x, 1.0f, 1e-4f);
+  auto scale = [&] { return close->GetTransform().LocalScale().x; };
+  core::PointerEventData e;
+  struct Step {
+    const char* what;
+    void (ButtonAnime::*on)(core::PointerEventData&);
+    void (ButtonAnime::*off)(core::PointerEventData&);
+  };
+  for (Step step : {Step{"press", &ButtonAnime::OnPointerDown, &ButtonAnime::OnPointerUp},
+                    Step{"hover", &ButtonAnime::OnPointerEnter, &ButtonAnime::OnPointerExit}}) {
+    SCOPED_TRACE(step.what);
+    (anime->*step.on)(e);
+    Real(0.3);
+    EXPECT_NEAR(scale(), 1.15f, 1e-3f);
+    (anime->*step.off)(e);
+    Real(0.3);
+    EXPECT_NEAR(scale(), 1.0f, 1e-3f);
+  }
+}
+
+// Every template's popping buttons end with a rest scale that is not 0.
+TEST_F(Framework, EveryPoppedInButtonRestsAtItsPoppedSize) {
+  for (const char* name : {"MainPanel", "SettingPanel", "BrawnPanel", "GetCoinsPanel", "LogoutPanel",
+                           "LostPanel", "WinPanel", "TipsPanel", "UnlockPanel", "SignPanel", "GirdPanel", "TurnPanel",
+                           "SkinShopPanel", "ShopPanel", "UnlockSkinShopPanel"}) {
+    SCOPED_TRACE(name);
+    BasePanel* p = ui().ShowPanel(name);
+    ASSERT_TRUE(p);
+    Frames(1);
+    engine.RunFor(p->fadeTime + 0.05);
+    for (auto& b : p->buttons) {
+      ASSERT_TRUE(b);
+      auto* anime = b->GetComponent<ButtonAnime>();
+      ASSERT_TRUE(anime) << b->Path();
+      EXPECT_TRUE(anime->HasRestScale()) << b->Path();
+      EXPECT_GT(anime->BaseScale.x, 0.5f) << b->Path();
+    }
+    ui().HidePanel(name);
+    Real(0.6);
+  }
+}
+
 TEST_F(Framework, NoPopInLeavesButtonsAsTheTemplateHasThem) {
   auto* p = ui().ShowPanel<PausePanel>();
   ASSERT_FALSE(p->OpenButtnAnime);
