@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "core/anim/Tween.h"
+#include "core/platform/Input.h"
 #include "shell/AdBtnAnime.h"
 #include "shell/ButtonAnime.h"
 #include "shell/LogoutPanel.h"
@@ -170,6 +171,36 @@ TEST_F(Framework, EveryPoppedInButtonRestsAtItsPoppedSize) {
     ui().HidePanel(name);
     Real(0.6);
   }
+}
+
+// The back key goes to the top panel before the game: it presses that
+// panel's back button, does nothing while that button cannot be pressed,
+// and passes through the home screen to the game behind.
+TEST_F(Framework, TheTopPanelTakesTheBackKeyFirst) {
+  auto back = [&] {
+    core::Input::InjectBackKey();
+    Frames(1);
+    return core::Input::BackKeyDown();  // what the game sees
+  };
+  ui().ShowPanel<MainPanel>();
+  Frames(2);
+  EXPECT_TRUE(back());
+
+  auto* settings = ui().ShowPanel<SettingPanel>();
+  auto* logout = ui().ShowPanel<LogoutPanel>();
+  Real(0.5);
+  logout->backBtn->SetInteractable(false);
+  EXPECT_FALSE(back());  // taken, and nothing else happens
+  EXPECT_FALSE(logout->Hiding());
+  logout->backBtn->SetInteractable(true);
+  EXPECT_FALSE(back());
+  EXPECT_TRUE(logout->Hiding());
+  EXPECT_FALSE(back());  // the one on its way out is passed over
+  EXPECT_TRUE(settings->Hiding());
+  Real(0.6);
+  EXPECT_FALSE(ui().GetPanel<SettingPanel>());
+  EXPECT_TRUE(ui().GetPanel<MainPanel>());
+  EXPECT_TRUE(back());
 }
 
 TEST_F(Framework, NoPopInLeavesButtonsAsTheTemplateHasThem) {
