@@ -1,5 +1,8 @@
 #include "shell/GamePanel.h"
 
+#include <algorithm>
+
+#include "core/scene/Scene.h"
 #include "host/AdShow.h"
 #include "shell/LevelManager.h"
 #include "shell/PausePanel.h"
@@ -13,6 +16,7 @@ MAKEOVER_COMPONENT(GamePanel, t) {
   t.Field("pauseBtn", &GamePanel::pauseBtn);
   t.Field("settingBtn", &GamePanel::settingBtn);
   t.Field("LevelName", &GamePanel::LevelName);
+  t.Field("levelScenes", &GamePanel::levelScenes);
 }
 
 std::string GamePanel::LevelTitle(int level) {
@@ -29,6 +33,16 @@ void GamePanel::Init() {
     UIManager::Instance().ShowPanel<SettingPanel>();
     Click();
   });
+  Refresh();
+  // The panel outlives scene loads (it sits on the shell's canvas), so a
+  // level reloaded after "next" or a way home must reach it here.
+  core::Scenes::SceneLoaded().Subscribe(*this, [this](core::Scene& scene) {
+    if (std::find(levelScenes.begin(), levelScenes.end(), scene.name) != levelScenes.end()) Refresh();
+    else if (!Hiding()) UIManager::Instance().HidePanel<GamePanel>();
+  });
+}
+
+void GamePanel::Refresh() {
   if (core::Text* t = LevelName.Get()) t->SetText(LevelTitle(LevelManager::Instance().Level()));
   LevelManager::Instance().InitLevel();
 }

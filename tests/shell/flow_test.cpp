@@ -152,8 +152,10 @@ TEST_F(Flow, PauseHomeGoesThroughTheLoadingBarToTheMenu) {
 }
 
 TEST_F(Flow, WinNextCostsOnePointAndRaisesTheLevel) {
-  EnterLevel();
   lm().Level(4);
+  GamePanel* game = EnterLevel();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(TextOf(game->LevelName), "LV4");
   bm().Brawns(1);
   auto* win = ui().ShowPanel<WinPanel>();
   Frames(1);
@@ -163,6 +165,9 @@ TEST_F(Flow, WinNextCostsOnePointAndRaisesTheLevel) {
   EXPECT_EQ(core::Preferences::GetInt("ZoripLevel"), 5);
   Frames(2);
   EXPECT_EQ(core::Scenes::Active().name, "GameScene");
+  // The overlay outlives the reload; it shows the new level.
+  EXPECT_EQ(ui().GetPanel<GamePanel>(), game);
+  EXPECT_EQ(TextOf(game->LevelName), "LV5");
   Real(0.6);
   EXPECT_FALSE(ui().GetPanel<WinPanel>());
 
@@ -173,6 +178,27 @@ TEST_F(Flow, WinNextCostsOnePointAndRaisesTheLevel) {
   EXPECT_TRUE(ui().GetPanel<BrawnPanel>());
   EXPECT_EQ(lm().Level(), 5);
   EXPECT_EQ(ui().GetPanel<WinPanel>(), win);
+}
+
+// Every way home ends the level's overlay, also the ones that do not go
+// through the pause panel (the makeover's back dialog, the photo step's home
+// button, the win panel's home); the makeover scene keeps it.
+TEST_F(Flow, TheLevelOverlayEndsOnEveryWayOutOfTheLevel) {
+  for (const char* home : {"Menu", "MainScene"}) {
+    SCOPED_TRACE(home);
+    core::Ref<GamePanel> game(EnterLevel());
+    ASSERT_TRUE(game);
+    core::Scenes::LoadScene("GamePlay");
+    Frames(2);
+    EXPECT_EQ(ui().GetPanel<GamePanel>(), game.Get());
+    EXPECT_TRUE(game->Object().ActiveInHierarchy());
+    core::Scenes::LoadScene(home);
+    Frames(2);
+    EXPECT_FALSE(game->Object().ActiveInHierarchy());
+    Real(0.6);
+    EXPECT_FALSE(game);
+    EXPECT_FALSE(ui().GetPanel<GamePanel>());
+  }
 }
 
 TEST_F(Flow, LostRestartCostsOnePointAndKeepsTheLevel) {
