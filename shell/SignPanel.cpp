@@ -18,6 +18,8 @@ namespace shell {
 MAKEOVER_COMPONENT(SignPanel, t) {
   DescribeBasePanel(t);
   t.Field("closeBtn", &SignPanel::closeBtn);
+  t.Field("newWeekBtn", &SignPanel::newWeekBtn);
+  t.Field("newWeekHides", &SignPanel::newWeekHides);
   t.Field("checkInButtons", &SignPanel::checkInButtons);
   t.Field("rewardDay", &SignPanel::rewardDay);
   t.Field("dayCoins", &SignPanel::dayCoins);
@@ -63,9 +65,17 @@ void SignPanel::ReadToday() {
   }
   int days = host::AdShow::AdDayDiff(*day1, core::Time::LocalNow());
   if (days >= rewardDay) {
-    core::Log::Info("SignPanel: the calendar of " + SignDate::Text(*day1) + " is over; a new one starts");
-    StartNewCalendar();
-    diffDay = 0;
+    // Opening the panel never throws days away: a week with days still to
+    // make up stays until the player starts the next one.
+    bool allSigned = true;
+    for (int i = 0; i < kDays; ++i) allSigned &= core::Preferences::GetInt(RecordKey(i), kOpen) == kSigned;
+    if (allSigned) {
+      core::Log::Info("SignPanel: the calendar of " + SignDate::Text(*day1) + " is complete; a new one starts");
+      StartNewCalendar();
+      diffDay = 0;
+      return;
+    }
+    diffDay = kDays;
     return;
   }
   diffDay = std::min(rewardDay, days);
@@ -77,6 +87,10 @@ void SignPanel::Init() {
     OnClick(closeBtn, [] {
       UIManager::Instance().HidePanel<SignPanel>();
       Click();
+    });
+    OnClick(newWeekBtn, [this] {
+      Click();
+      NewWeek();
     });
   }
   rewardDay = std::clamp(rewardDay, 1, kDays);
@@ -92,6 +106,18 @@ void SignPanel::Init() {
     checkInRecords[static_cast<size_t>(i)] = state;
   }
   ShowDays();
+  const bool offerNewWeek = WeekOver();
+  if (core::Button* b = newWeekBtn.Get()) b->Object().SetActive(offerNewWeek);
+  if (core::SceneObject* o = newWeekHides.Get()) o->SetActive(!offerNewWeek);
+}
+
+void SignPanel::NewWeek() {
+  if (!WeekOver()) return;
+  core::Log::Info("SignPanel: a new week starts today");
+  StartNewCalendar();
+  diffDay = 0;
+  checkInRecords.assign(kDays, kOpen);
+  Sign(1);
 }
 
 void SignPanel::ShowDays() {
@@ -162,15 +188,24 @@ void SignPanel::BuSign(int id) {
     return;
   }
   // The answer may come after the panel has closed, and may come twice: the
-  // day and its coins travel with the request, and the stored state decides.
+  // day, its coins and its week travel with the request, and the stored
+  // state decides.
   const int day = signId;
   const int coins = DayCoins(day);
+  const std::string week = core::Preferences::GetString(kFirstDayKey, "");
   core::Ref<SignPanel> self(this);
   host::ClientIdeSystem::Control(
-      "ADShowVideo", kVideoTag, true, host::ClientIdeSystem::VideoCallback([self, day, coins](bool watched) {
+      "ADShowVideo", kVideoTag, true, host::ClientIdeSystem::VideoCallback([self, day, coins, week](bool watched) {
         if (!watched) {
           host::AdShow::AdAlert("观看完整视频才能补签成功!",
                                 "Only by watching the complete video can the endorsement be successful!");
+          return;
+        }
+        if (core::Preferences::GetString(kFirstDayKey, "") != week) {
+          // A new week began while the video ran: the watched day is paid,
+          // and the new week's day of that number stays as it is.
+          core::Log::Info("SignPanel: the make-up of an earlier week is paid without marking the new one");
+          Credit(coins);
           return;
         }
         if (core::Preferences::GetInt(RecordKey(day), kOpen) == kSigned) {

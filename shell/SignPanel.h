@@ -1,8 +1,9 @@
 #pragma once
 // The seven-day sign-in calendar. Day 1 is the day of the first sign-in;
 // signing today credits that day's coins, and a missed earlier day can be
-// made up by watching a video. Once the seven days are over a new calendar
-// starts on the next sign-in.
+// made up by watching a video. Once the seven days are over the old week
+// stays, with its signed marks and make-up days, until the player starts a
+// new week by signing in today (or at once when all seven were signed).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ namespace shell {
 class SignPanel : public BasePanel, public PanelCallTarget {
  public:
   core::Ref<core::Button> closeBtn;
+  // Shown once the week is over with days left to make up: signs today in
+  // as day 1 of a new week. `newWeekHides` is what it takes the place of.
+  core::Ref<core::Button> newWeekBtn;
+  core::Ref<core::SceneObject> newWeekHides;
   // The day buttons, day 1 first. Children by position: 3 shown for days
   // not reachable yet, 4 today's marker, 5 the signed mark, 6 (optional) the
   // make-up control, shown only on missed days.
@@ -44,6 +49,10 @@ class SignPanel : public BasePanel, public PanelCallTarget {
   void Sign(int id);
   // Make-up of missed day number `id` through a rewarded video.
   void BuSign(int id);
+  // After a week that is over: a new calendar whose day 1 is signed today.
+  void NewWeek();
+  // The seven days since day 1 have passed; the old week is still shown.
+  bool WeekOver() const { return diffDay >= kDays; }
   // Credits the coins of day index `today` and tells the player.
   void GetReward(int today);
   // Coins of a day index; 200 outside 1 to 6.

@@ -132,6 +132,63 @@ TEST_F(Sign, AMakeUpAnsweredAfterThePanelClosedStillCounts) {
   EXPECT_TRUE(Sent().empty());
 }
 
+// Opened long after day 1, the old week stays with its signed marks and its
+// make-up days until the player starts a new week; a make-up answered after
+// that is paid without marking the new week.
+TEST_F(Sign, AWeekThatIsOverKeepsItsDaysUntilANewWeekStarts) {
+  SignPanel* p = OpenSign();
+  p->Sign(1);
+  CloseSign();
+  NextDays(2);
+  OpenSign()->Sign(1);  // day 3
+  CloseSign();
+  NextDays(6);  // day 9
+  bm().Coins(0);
+  p = OpenSign();
+  EXPECT_TRUE(p->WeekOver());
+  EXPECT_EQ(SignCount(), 2);
+  EXPECT_EQ(FirstDay(), "2024-12-17");
+  EXPECT_EQ(p->checkInRecords, (std::vector<int>{2, 0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(Marks(p, 0), "--5-");
+  EXPECT_EQ(Marks(p, 1), "---6");
+  EXPECT_EQ(Marks(p, 6), "---6");
+  EXPECT_TRUE(Shown(p->newWeekBtn));
+  EXPECT_FALSE(Shown(p->newWeekHides.Get()));
+  p->Sign(4);  // a day card: nothing is thrown away
+  EXPECT_EQ(Record(0), SignPanel::kSigned);
+  EXPECT_EQ(bm().Coins(), 0);
+
+  p->BuSign(7);
+  Host("callMsg", "sign");
+  EXPECT_EQ(bm().Coins(), 5000);
+  EXPECT_EQ(Marks(p, 6), "--5-");
+  EXPECT_TRUE(p->WeekOver());
+
+  // A make-up still waiting when the new week starts.
+  p->BuSign(2);
+  Tap(p->newWeekBtn);
+  EXPECT_FALSE(p->WeekOver());
+  EXPECT_EQ(p->diffDay, 0);
+  EXPECT_EQ(bm().Coins(), 5200);
+  EXPECT_EQ(FirstDay(), "2024-12-25");
+  EXPECT_EQ(SignCount(), 1);
+  EXPECT_EQ(p->checkInRecords, (std::vector<int>{2, 1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(Shown(p->newWeekBtn));
+  EXPECT_TRUE(Shown(p->newWeekHides.Get()));
+  Host("callMsg", "sign");
+  EXPECT_EQ(bm().Coins(), 5600);
+  EXPECT_EQ(Record(1), SignPanel::kOpen);
+  CloseSign();
+
+  // A week signed on all seven days makes way at once.
+  for (int i = 0; i < 7; ++i) core::Preferences::SetInt(SignPanel::RecordKey(i), SignPanel::kSigned);
+  NextDays(8);
+  p = OpenSign();
+  EXPECT_FALSE(p->WeekOver());
+  EXPECT_EQ(SignCount(), 0);
+  EXPECT_EQ(Marks(p, 0), "-4--");
+}
+
 // Day 1 stored by earlier versions in the device's short date form is read
 // back in every culture; a text that is no date resets the calendar only.
 TEST_F(Sign, StoredFirstDayInOtherFormsAndBroken) {
@@ -143,7 +200,7 @@ TEST_F(Sign, StoredFirstDayInOtherFormsAndBroken) {
   const Case cases[] = {
       {"2024-12-17", 2, "2024-12-17"},  {"12/17/2024", 2, "2024-12-17"}, {"2024/12/17", 2, "2024-12-17"},
       {"17.12.2024", 2, "2024-12-17"},  {"17/12/2024", 2, "2024-12-17"}, {"2024年12月17日", 2, "2024-12-17"},
-      {"2024-12-10", 0, ""},            // the seven days are over: a new calendar
+      {"2024-12-10", 7, "2024-12-10"},  // the seven days are over: the week stays for its make-ups
       {"garbage", -1, ""},              {"", -1, ""},
       {"2024-02-30", -1, ""},           {"12/17/24", -1, ""},
   };
