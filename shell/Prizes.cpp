@@ -5,8 +5,7 @@
 #include "core/util/Log.h"
 #include "shell/BrawnManager.h"
 #include "shell/CounterView.h"
-#include "shell/TipsPanel.h"
-#include "shell/UIManager.h"
+#include "shell/PrizeQueue.h"
 
 namespace shell {
 
@@ -22,6 +21,7 @@ void CreditPrize(const Prize& prize) {
   else if (prize.type == 2) bm.AddBrawns(prize.count);
   else return;
   core::Log::Debug(prize.LogLine());
+  RefreshMainCounters();
 }
 
 void RefreshMainCounters() {
@@ -30,20 +30,13 @@ void RefreshMainCounters() {
 }
 
 void ShowPrize(const Prize& prize, std::function<void()> taken) {
-  TipsPanel* tips = UIManager::Instance().ShowPanel<TipsPanel>();
-  if (!tips) {
-    core::Log::Warning("no tips panel to show the prize; it counts as taken");
+  PrizeQueue* queue = PrizeQueue::Find();
+  if (!queue) {
+    core::Log::Warning("no panel canvas to show the prize; it counts as taken");
     if (taken) taken();
     return;
   }
-  // A prize still on show keeps its callback: whoever waits for it (the
-  // wheel's next spin) is not left waiting when a second prize comes.
-  if (auto earlier = std::exchange(tips->GetAction, nullptr))
-    taken = [earlier = std::move(earlier), next = std::move(taken)] {
-      earlier();
-      if (next) next();
-    };
-  tips->UpdateContext(prize.type, prize.count, std::move(taken));
+  queue->Add(prize, std::move(taken));
 }
 
 }  // namespace shell

@@ -16,12 +16,15 @@ struct Prize {
   std::string LogLine() const;
 };
 
-// Adds the prize to the balance and writes its log line. Nothing for type 0.
+// Adds the prize to the balance, writes its log line and refreshes the main
+// panel's counters. Nothing for type 0.
 void CreditPrize(const Prize& prize);
 // Refreshes the main panel's coins and stamina, when it is live.
 void RefreshMainCounters();
-// Shows the tips panel with the prize; `taken` runs when the player takes
-// it (at once when the tips panel cannot be shown, so nobody waits for ever).
+// Shows the prize on the tips panel; `taken` runs when the player takes it.
+// A prize that comes while another is on show waits for its turn (every
+// credited prize is seen). When the tips panel cannot be shown, `taken`
+// runs at once, so nobody waits for ever.
 void ShowPrize(const Prize& prize, std::function<void()> taken);
 
 }  // namespace shell

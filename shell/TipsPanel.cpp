@@ -17,6 +17,7 @@ MAKEOVER_COMPONENT(TipsPanel, t) {
 
 void TipsPanel::Init() {
   OnClick(getBtn, [this] {
+    if (!std::exchange(hasPrize_, false) && Hiding()) return;  // taken already, on its way out
     if (auto action = std::exchange(GetAction, nullptr)) action();
     UIManager::Instance().HidePanel<TipsPanel>();
     Click();
@@ -32,6 +33,7 @@ void TipsPanel::UpdateContext(int type, int count, std::function<void()> cellBac
   if (core::Text* t = countText.Get()) t->SetText(std::to_string(count));
   GetImg(type);
   GetAction = std::move(cellBack);
+  hasPrize_ = true;
 }
 
 void TipsPanel::GetImg(int type) {

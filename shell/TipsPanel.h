@@ -26,8 +26,13 @@ class TipsPanel : public BasePanel {
   // type 1 coins, 2 stamina (any other shows coins).
   void UpdateContext(int type, int count, std::function<void()> cellBack);
   void GetImg(int type);
+  // A prize is on show and not yet taken.
+  bool HasPrize() const { return hasPrize_; }
 
   static constexpr int kCoins = 1, kStamina = 2;
+
+ private:
+  bool hasPrize_ = false;
 };
 
 }  // namespace shell

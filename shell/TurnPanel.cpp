@@ -66,17 +66,19 @@ void TurnPanel::ShowPanel() {
 }
 
 void TurnPanel::HidePanel(std::function<void()> cellBack) {
-  // Closing ends the spins; the prize already drawn is still the player's.
+  // Closing ends the spins; the prize already drawn is still the player's,
+  // and so are the video's spins not yet turned.
   StopRoutine(fiveDraw_);
   if (sequence.IsActive()) sequence.Kill(false);
-  Settle(true);
+  Settle(Settling::kShow);
+  PayUnturnedSpins();
   BasePanel::HidePanel(std::move(cellBack));
   host::AdShow::AdHome();
 }
 
 void TurnPanel::OnDestroy() {
   if (sequence.IsActive()) sequence.Kill(false);
-  Settle(false);
+  Settle(Settling::kSilent);
 }
 
 void TurnPanel::SetButtons(bool on) {
@@ -107,21 +109,32 @@ void TurnPanel::AdPlayTurn() {
         if (std::exchange(*answered, true)) return;  // one video, one set of spins
         if (TurnPanel* p = self.Get(); p && p->Object().ActiveInHierarchy()) {
           p->StopRoutine(p->fiveDraw_);
+          p->PayUnturnedSpins();
           p->fiveDraw_ = p->StartRoutine(p->PlayFiveDraw());
           return;
         }
-        // The wheel closed before the answer: the spins are drawn and paid here.
-        for (int i = 0; i < kSpinsPerVideo; ++i) CreditPrize(PrizeOf(core::Random::Range(1, 8)));
-        RefreshMainCounters();
+        // The wheel closed before the answer: the spins are drawn and paid
+        // here, and each prize is shown in turn over whatever is on screen.
+        PaySpins(kSpinsPerVideo);
       }));
 }
 
+void TurnPanel::PaySpins(int spins) {
+  for (int i = 0; i < spins; ++i) {
+    Prize prize = PrizeOf(core::Random::Range(1, 8));
+    CreditPrize(prize);
+    ShowPrize(prize, RefreshMainCounters);
+  }
+}
+
+void TurnPanel::PayUnturnedSpins() { PaySpins(std::exchange(spinsLeft_, 0)); }
+
 core::Routine TurnPanel::PlayFiveDraw() {
-  int count = kSpinsPerVideo;
-  while (count > 0) {
+  spinsLeft_ = kSpinsPerVideo;
+  while (spinsLeft_ > 0) {
     Drawflag = false;
     PlayDraw();
-    --count;
+    --spinsLeft_;
     co_await core::WaitUntil{[this] { return Drawflag; }};
   }
   core::Log::Debug("结束抽奖");
@@ -130,10 +143,10 @@ core::Routine TurnPanel::PlayFiveDraw() {
 void TurnPanel::PlayDraw() {
   SetButtons(Drawflag);
   if (sequence.IsActive()) {
-    // A new spin stops the old one where it is; its prize was paid for.
+    // A new spin stops the old one where it is; its prize was paid for,
+    // and is shown while the new spin turns.
     sequence.Kill(false);
-    Settle(false);
-    RefreshMainCounters();
+    Settle(Settling::kShow);
   }
   sequence = core::Sequence();
   core::SceneObject* wheel = turnTable.Get();
@@ -163,14 +176,18 @@ void TurnPanel::OnTurnUpdate() { Drawflag = false; }
 void TurnPanel::OnTurnFinished() {
   if (!pending_) return;
   core::Log::Debug("奖牌ID:" + std::to_string(dwId));
-  Settle(true);
+  Settle(Settling::kWait);
 }
 
-void TurnPanel::Settle(bool show) {
+void TurnPanel::Settle(Settling how) {
   if (!std::exchange(pending_, false)) return;
   Prize prize = PrizeOf(dwId);
   CreditPrize(prize);
-  if (!show) return;
+  if (how == Settling::kSilent) return;
+  if (how == Settling::kShow) {
+    ShowPrize(prize, RefreshMainCounters);
+    return;
+  }
   core::Ref<TurnPanel> self(this);
   ShowPrize(prize, [self] {
     if (TurnPanel* p = self.Get()) {

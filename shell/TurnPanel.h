@@ -53,10 +53,17 @@ class TurnPanel : public BasePanel {
 
  private:
   void SetButtons(bool on);
-  // Credits the drawn prize if it has not been yet; with `show` the tips
-  // panel shows it and the wheel waits for it to be taken.
-  void Settle(bool show);
+  // Credits the drawn prize if it has not been yet. kWait: the tips panel
+  // shows it and the wheel waits for it to be taken; kShow: shown, nothing
+  // waits (a spin cut short, a wheel closed mid-spin); kSilent: the panel
+  // is being torn down with the canvas, nobody is there to see it.
+  enum class Settling { kWait, kShow, kSilent };
+  void Settle(Settling how);
+  // Draws, credits and shows the prizes of spins the wheel will not turn.
+  static void PaySpins(int spins);
+  void PayUnturnedSpins();
   bool pending_ = false;  // dwId is drawn and not yet credited
+  int spinsLeft_ = 0;     // video spins not yet started
   core::RoutineHandle fiveDraw_;
 };
 

@@ -148,7 +148,7 @@ class Shell2Fixture : public ::testing::Test {
   Tips TipsShown() {
     Tips t;
     auto* tips = ui().GetPanel<shell::TipsPanel>();
-    if (!tips) return t;
+    if (!tips || tips->Hiding()) return t;  // one on its way out is no prize on show
     t.shown = true;
     t.count = tips->countText ? tips->countText->text : "";
     t.stamina = tips->image && tips->sprites.size() > 1 && tips->image->sprite == tips->sprites[1];

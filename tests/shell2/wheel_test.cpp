@@ -94,7 +94,8 @@ TEST_F(Wheel, FirstSpinRunsWithTheButtonsOff) {
 }
 
 // A coin spin after a prize runs with the buttons on; a new spin started
-// during it stops the old one, whose prize was paid for and is credited.
+// during it stops the old one, whose prize was paid for: it is credited and
+// shown, and the new spin's prize follows it.
 TEST_F(Wheel, ASpinCutShortStillPays) {
   TurnPanel* p = OpenWheel();
   bm().Coins(1500);
@@ -111,9 +112,16 @@ TEST_F(Wheel, ASpinCutShortStillPays) {
   EXPECT_EQ(bm().Coins(), before - 1000 + (cut.type == 1 ? cut.count : 0));
   EXPECT_EQ(bm().Brawns(), stamina + (cut.type == 2 ? cut.count : 0));
   EXPECT_FALSE(ButtonsOn(p));
-  EXPECT_FALSE(TipsShown().shown);
+  Tips shown = TipsShown();
+  EXPECT_TRUE(shown.shown);
+  EXPECT_EQ(shown.count, std::to_string(cut.count));
+  TakePrize();
+  EXPECT_FALSE(ButtonsOn(p));  // the new spin still turns
   Spin();
   EXPECT_TRUE(TipsShown().shown);
+  EXPECT_EQ(TipsShown().count, std::to_string(TurnPanel::PrizeOf(p->dwId).count));
+  TakePrize();
+  EXPECT_TRUE(ButtonsOn(p));
 }
 
 TEST_F(Wheel, AVideoGivesThreeSpinsEachAfterThePreviousPrize) {
@@ -155,10 +163,15 @@ TEST_F(Wheel, ASecondPrizeOnTheTipsPanelStillReleasesTheWheel) {
   p->PlayTurn();
   Spin();
   ASSERT_TRUE(TipsShown().shown);
-  FDYPanel::GetReward();
+  int coins = bm().Coins(), stamina = bm().Brawns();
+  FDYPanel::GetReward();  // credited at once, shown once the wheel's is taken
+  EXPECT_NE(bm().Coins() + bm().Brawns(), coins + stamina);
   TakePrize();
   EXPECT_TRUE(p->Drawflag);
   EXPECT_TRUE(ButtonsOn(p));
+  EXPECT_TRUE(TipsShown().shown);
+  TakePrize();
+  EXPECT_FALSE(TipsShown().shown);
 }
 
 TEST_F(Wheel, ClosingMidSpinPaysTheDrawnPrizeOnce) {
@@ -183,15 +196,43 @@ TEST_F(Wheel, AVideoAnsweredAfterTheWheelClosedStillPaysThreeSpins) {
   // The same seed gives the same three segments.
   core::Random::Seed(99);
   int coins = 0, stamina = bm().Brawns();
+  std::vector<Prize> prizes;
   for (int i = 0; i < 3; ++i) {
-    Prize prize = TurnPanel::PrizeOf(core::Random::Range(1, 8));
-    (prize.type == 1 ? coins : stamina) += prize.count;
+    prizes.push_back(TurnPanel::PrizeOf(core::Random::Range(1, 8)));
+    (prizes.back().type == 1 ? coins : stamina) += prizes.back().count;
   }
   core::Random::Seed(99);
   Host("callMsg", "Draws");
   Host("callMsg", "Draws");
   EXPECT_EQ(bm().Coins(), coins);
   EXPECT_EQ(bm().Brawns(), stamina);
+  // Each prize is shown in turn, none silently.
+  for (const Prize& prize : prizes) {
+    Tips t = TipsShown();
+    ASSERT_TRUE(t.shown);
+    EXPECT_EQ(t.count, std::to_string(prize.count));
+    EXPECT_EQ(t.stamina, prize.type == 2);
+    TakePrize();
+  }
+  EXPECT_FALSE(TipsShown().shown);
+}
+
+// The wheel closed between the video's spins: the spins not yet turned are
+// paid and shown too.
+TEST_F(Wheel, ClosingBetweenVideoSpinsPaysTheRest) {
+  TurnPanel* p = OpenWheel();
+  Tap(p->adDrawBtn);
+  Host("callMsg", "Draws");
+  Spin();
+  int coins = bm().Coins(), stamina = bm().Brawns();
+  Close<TurnPanel>();  // the first prize on show, two spins to go
+  EXPECT_GT(bm().Coins() + bm().Brawns(), coins + stamina);
+  int shown = 0;
+  while (TipsShown().shown && shown < 5) {
+    TakePrize();
+    ++shown;
+  }
+  EXPECT_EQ(shown, 3);
 }
 
 }  // namespace
