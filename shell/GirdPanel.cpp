@@ -32,6 +32,7 @@ MAKEOVER_COMPONENT(GirdPanel, t) {
   t.Field("closeBtn", &GirdPanel::closeBtn);
   t.Field("openBtn", &GirdPanel::openBtn);
   t.Field("freeBtn", &GirdPanel::freeBtn);
+  t.Field("doneObj", &GirdPanel::doneObj);
   t.Field("Items", &GirdPanel::Items);
   t.Field("imgs", &GirdPanel::imgs);
   t.Field("sprites", &GirdPanel::sprites);
@@ -145,6 +146,14 @@ void GirdPanel::Init() {
     SetVisible(openBtn, true);
     SetVisible(freeBtn, false);
   }
+  if (core::SceneObject* o = doneObj.Get()) o->SetActive(false);
+  if (dwIds.empty()) ShowBoardDone();
+}
+
+void GirdPanel::ShowBoardDone() {
+  SetVisible(openBtn, false);
+  SetVisible(freeBtn, false);
+  if (core::SceneObject* o = doneObj.Get()) o->SetActive(true);
 }
 
 void GirdPanel::ShowPanel() {
@@ -163,13 +172,19 @@ void GirdPanel::DrawBox() {
   }
   ++drawCount;
   if (drawCount <= drawLimitCount) Draw();
-  if (drawCount == drawLimitCount) {
+  if (drawCount == drawLimitCount && !dwIds.empty()) {
     SetVisible(openBtn, true);
     SetVisible(freeBtn, false);
   }
 }
 
 void GirdPanel::AdDrawBox() {
+  // No video for a board with nothing left on it.
+  if (dwIds.empty() || CoveredCells().empty()) {
+    BoardDone();
+    ShowBoardDone();
+    return;
+  }
   core::Ref<GirdPanel> self(this);
   auto answered = std::make_shared<bool>(false);
   host::ClientIdeSystem::Control(
@@ -180,8 +195,12 @@ void GirdPanel::AdDrawBox() {
         }
         if (std::exchange(*answered, true)) return;  // one video, one draw
         if (GirdPanel* p = self.Get()) {
-          if (p->dwIds.empty()) BoardDone();
-          else p->Draw();
+          if (p->dwIds.empty()) {
+            BoardDone();
+            p->ShowBoardDone();
+          } else {
+            p->Draw();
+          }
           return;
         }
         // The board closed before the answer: the draw still happens.
@@ -202,6 +221,7 @@ void GirdPanel::Draw() {
     img->state = 1;
     img->ShowImg();
   }
+  if (dwIds.empty()) ShowBoardDone();
 }
 
 void GirdPanel::OnDraw(int id) {

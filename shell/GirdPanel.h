@@ -46,6 +46,8 @@ class GirdPanel : public BasePanel {
   core::Ref<core::Button> closeBtn;
   core::Ref<core::Button> openBtn;  // draw for a video
   core::Ref<core::Button> freeBtn;
+  // Shown in the buttons' place once every cell is won.
+  core::Ref<core::SceneObject> doneObj;
   std::vector<core::Ref<GirdItem>> Items;  // by cell id
   std::vector<core::Ref<GirdImg>> imgs;    // by cell id
   std::vector<std::shared_ptr<core::Sprite>> sprites;  // 0 coins, 1 stamina
@@ -71,6 +73,8 @@ class GirdPanel : public BasePanel {
 
  private:
   void Draw();
+  // Nothing left to win: no button asks for a draw any more.
+  void ShowBoardDone();
   // Credits, records and shows cell `id`; the panel need not be live.
   static void Win(int id);
   static void BoardDone();

@@ -104,7 +104,7 @@ TEST_F(Gird, ReopeningOffersFreeDrawsOnlyWhileOneCellIsWon) {
 }
 
 // Every cell is won exactly once, with its own prize; a full board only
-// says so, free or video.
+// says so, free or video, never asks for a video and offers no draw.
 TEST_F(Gird, AllNineCellsThenAFullBoard) {
   frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
   GirdPanel* p = OpenBoard();
@@ -123,16 +123,23 @@ TEST_F(Gird, AllNineCellsThenAFullBoard) {
   EXPECT_EQ(bm().Coins(), 100 + 200 + 300 + 400 + 2000);
   EXPECT_EQ(bm().Brawns(), stamina);
   EXPECT_EQ(coins, 3000);
+  EXPECT_FALSE(Shown(p->openBtn));
+  EXPECT_FALSE(Shown(p->freeBtn));
+  EXPECT_TRUE(Shown(p->doneObj.Get()));
   Sent();
   p->DrawBox();
   p->AdDrawBox();
   Host("callMsg", "GirdDraw");
   auto sent = Sent();
+  EXPECT_EQ(Count(sent, "TestADShowVideo|GirdDraw"), 0u);
   EXPECT_EQ(Notices(sent), (std::vector<std::string>{"恭喜已领取完全部九宫格奖励!", "恭喜已领取完全部九宫格奖励!"}));
   EXPECT_EQ(bm().Coins(), 3000);
   Close<GirdPanel>();
   p = OpenBoard();
   for (int id = 0; id < 9; ++id) EXPECT_FALSE(Covered(p, id));
+  EXPECT_FALSE(Shown(p->openBtn));
+  EXPECT_FALSE(Shown(p->freeBtn));
+  EXPECT_TRUE(Shown(p->doneObj.Get()));
 }
 
 TEST_F(Gird, AVideoAnsweredAfterTheBoardClosedStillDraws) {
