@@ -3,7 +3,6 @@
 #include "core/data/Registry.h"
 #include "core/platform/Input.h"
 #include "core/scene/Scene.h"
-#include "core/store/Preferences.h"
 #include "core/util/Log.h"
 #include "frontend/MusicManager.h"
 #include "host/AdShow.h"
@@ -51,11 +50,7 @@ void Interactable(const core::Ref<core::Button>& b, bool on) {
 void GUIManager::Start() {
   makeover::SessionManager::currentScreen = "MainMenu";
   maker::ConsoliVelmUtills::logScreen("Main Menu");
-  // Shown without notifying: the switches already hold these states.
-  if (core::Toggle* t = soundToggle.Get())
-    t->SetIsOnWithoutNotify(core::Preferences::GetInt(MusicManager::kSoundKey, 1) == 1);
-  if (core::Toggle* t = musicToggle.Get())
-    t->SetIsOnWithoutNotify(core::Preferences::GetInt(MusicManager::kMusicKey, 1) == 1);
+  MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
   if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
 }
 

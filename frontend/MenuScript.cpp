@@ -37,6 +37,9 @@ void Show(const core::Ref<core::SceneObject>& o, bool on) {
 }  // namespace
 
 void MenuScript::Start() {
+  // The switches may have been turned off elsewhere (the play scene, the
+  // shell's settings): show them as they are stored.
+  MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
   if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
 }
 

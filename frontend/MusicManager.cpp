@@ -86,4 +86,9 @@ void MusicManager::SetSoundSwitch(bool on) {
   makeover::SessionManager::isSoundOn = on;
 }
 
+void MusicManager::ShowStoredSwitches(core::Toggle* music, core::Toggle* sound) {
+  if (music) music->SetIsOnWithoutNotify(core::Preferences::GetInt(kMusicKey, 1) == 1);
+  if (sound) sound->SetIsOnWithoutNotify(core::Preferences::GetInt(kSoundKey, 1) == 1);
+}
+
 }  // namespace frontend

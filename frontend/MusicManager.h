@@ -10,6 +10,7 @@
 #include "core/audio/AudioSource.h"
 #include "core/scene/Component.h"
 #include "core/scene/Ref.h"
+#include "core/ui/Toggle.h"
 
 namespace frontend {
 
@@ -51,6 +52,9 @@ class MusicManager : public core::Component {
   // store the switch, set the source, mirror it in the session.
   static void SetMusicSwitch(bool on);
   static void SetSoundSwitch(bool on);
+  // Shows the stored switches on a screen's two toggles without notifying
+  // (the switches already hold these states); either may be null.
+  static void ShowStoredSwitches(core::Toggle* music, core::Toggle* sound);
 
  private:
   bool holder_ = false;

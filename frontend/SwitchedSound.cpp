@@ -13,8 +13,8 @@ MAKEOVER_COMPONENT(SwitchedSound, t) {
   t.Field("volume", &SwitchedSound::volume);
 }
 
-bool SwitchedSound::SoundOn() {
-  return core::Preferences::GetInt(MusicManager::kSoundKey, 1) == 1;
+bool SwitchedSound::EffectsOn() {
+  return core::Preferences::GetInt(MusicManager::kMusicKey, 1) == 1;
 }
 
 void SwitchedSound::Awake() {
@@ -25,7 +25,7 @@ void SwitchedSound::Awake() {
 
 void SwitchedSound::OnEnable() {
   core::AudioSource* src = source_.Get();
-  if (!src || !clip || !SoundOn()) return;
+  if (!src || !clip || !EffectsOn()) return;
   src->clip = clip;
   src->loop = loop;
   src->volume = volume;
@@ -34,7 +34,7 @@ void SwitchedSound::OnEnable() {
 
 void SwitchedSound::Update() {
   core::AudioSource* src = source_.Get();
-  if (src && src->IsPlaying() && !SoundOn()) src->Stop();
+  if (src && src->IsPlaying() && !EffectsOn()) src->Stop();
 }
 
 void SwitchedSound::OnDisable() {

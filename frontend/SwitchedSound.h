@@ -1,6 +1,8 @@
 #pragma once
 // A scene sound (a tool's brush, wash, sparkle, pop) that plays while its
-// object is shown, only when the player's sound switch is on, and stops as
+// object is shown, only when the player's effects switch is on (the one
+// with the speaker icon, which also silences clicks and voices; stored as
+// "MusicVolume", the music source carrying the short effects), and stops as
 // soon as the switch goes off.
 #include <memory>
 
@@ -17,7 +19,7 @@ class SwitchedSound : public core::Component {
   bool loop = false;
   float volume = 0.8f;
 
-  static bool SoundOn();
+  static bool EffectsOn();
 
   void Awake() override;
   void OnEnable() override;

@@ -16,6 +16,10 @@
 #include "frontend/MusicManager.h"
 #include "frontend/SwitchedSound.h"
 #include "frontend/SettingsScript.h"
+#include "core/data/DataFile.h"
+#include "core/ui/Image.h"
+#include "frontend/LanguageTextComponent.h"
+#include "shell/SettingPanel.h"
 #include "shell/TipsPanel.h"
 #include "shell/UIManager.h"
 
@@ -296,8 +300,9 @@ TEST_F(ShellAudioTest, ChatterNeedsFourVoicesThatCanBeHeard) {
   EXPECT_TRUE(log.Contains("the chatter stops"));
 }
 
-// The makeover's tool sounds follow the sound switch like every other effect.
-TEST_F(FrontendTest, SceneSoundsFollowTheSoundSwitch) {
+// The makeover's tool sounds follow the effects switch like every other
+// effect (clicks, voices): the one stored as "MusicVolume".
+TEST_F(FrontendTest, SceneSoundsFollowTheEffectsSwitch) {
   auto clip = AudioClip::Load("makeover/sounds/brush");
   ASSERT_TRUE(clip);
   auto make = [&] {
@@ -312,17 +317,63 @@ TEST_F(FrontendTest, SceneSoundsFollowTheSoundSwitch) {
   ASSERT_NE(src, nullptr);
   EXPECT_TRUE(src->IsPlaying());
   // Switched off while it plays: it stops; a sound shown later stays silent.
-  MusicManager::SetSoundSwitch(false);
+  MusicManager::SetMusicSwitch(false);
   engine.Frame();
   EXPECT_FALSE(src->IsPlaying());
   frontend::SwitchedSound* off = make();
   off->Object().SetActive(true);
   EXPECT_FALSE(off->Object().GetComponent<AudioSource>()->IsPlaying());
   // Hidden: it stops even with the switch on.
-  MusicManager::SetSoundSwitch(true);
+  MusicManager::SetMusicSwitch(true);
   on->Object().SetActive(false);
   on->Object().SetActive(true);
   EXPECT_TRUE(src->IsPlaying());
   on->Object().SetActive(false);
   EXPECT_FALSE(src->IsPlaying());
+}
+
+// Each switch shows what it silences, on the front menu, in the play scene
+// and in the shell's settings: the switch stored as "MusicVolume" silences
+// the effects (the speaker), the one stored as "SoundVolume" the background
+// tunes (the note).
+TEST_F(FrontendTest, EachSwitchShowsWhatItSilences) {
+  auto icon = [](Toggle* t) {
+    SceneObject* i = t ? t->Object().Find("Icon") : nullptr;
+    auto* img = i ? i->GetComponent<Image>() : nullptr;
+    return img && img->sprite ? img->sprite->name : std::string("<none>");
+  };
+  auto* canvas = SceneObject::Create("Canvas");
+  auto* menu = Templates::Instantiate("frontend/FrontMenu", canvas)->GetComponent<frontend::MenuScript>();
+  auto* nav = Templates::Instantiate("frontend/PlayNavigator", canvas)->GetComponent<frontend::GUIManager>();
+  auto* settings = Templates::Instantiate("UI/SettingPanel", canvas)->GetComponent<shell::SettingPanel>();
+  ASSERT_TRUE(menu && nav && settings);
+  EXPECT_EQ(icon(menu->musicToggle.Get()), "frontend/art/icons/Sound");
+  EXPECT_EQ(icon(menu->soundToggle.Get()), "frontend/art/icons/Music");
+  EXPECT_EQ(icon(nav->musicToggle.Get()), "frontend/art/icons/Sound");
+  EXPECT_EQ(icon(nav->soundToggle.Get()), "frontend/art/icons/Music");
+  EXPECT_EQ(icon(settings->musicToggle.Get()), "shell/icon_sound");
+  EXPECT_EQ(icon(settings->soundToggle.Get()), "shell/icon_music");
+  auto label = [](Toggle* t) {
+    SceneObject* l = t->Object().Parent()->Find("Label");
+    return l->GetComponent<frontend::LanguageTextComponent>()->EnglishText;
+  };
+  EXPECT_EQ(label(settings->musicToggle.Get()), "Sound");
+  EXPECT_EQ(label(settings->soundToggle.Get()), "Music");
+}
+
+// The front menu shows the stored switches when it starts (without storing
+// anything), so its first tap really switches.
+TEST_F(FrontendTest, FrontMenuShowsTheStoredSwitches) {
+  MakeManager();
+  engine.Frame();
+  MusicManager::SetMusicSwitch(false);
+  auto* canvas = SceneObject::Create("Canvas");
+  auto* menu = Templates::Instantiate("frontend/FrontMenu", canvas)->GetComponent<frontend::MenuScript>();
+  ASSERT_TRUE(menu);
+  engine.Frame();
+  EXPECT_FALSE(menu->musicToggle->IsOn());
+  EXPECT_TRUE(menu->soundToggle->IsOn());
+  EXPECT_EQ(Preferences::GetInt("MusicVolume"), 0);
+  menu->musicToggle->SetIsOn(true);  // the player's tap
+  EXPECT_EQ(Preferences::GetInt("MusicVolume"), 1);
 }
