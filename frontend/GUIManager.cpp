@@ -27,6 +27,7 @@ MAKEOVER_COMPONENT(GUIManager, t) {
   t.Method("NextActivity", &GUIManager::NextActivity);
   t.Method("PreviousActivity", &GUIManager::PreviousActivity);
   t.Method("GoToActivity7", &GUIManager::GoToActivity7);
+  t.Method("AskBackToMenu", &GUIManager::AskBackToMenu);
   t.Method("NotNow", &GUIManager::NotNow);
   t.Method("ShowDialog", &GUIManager::ShowDialog);
   t.Method("GoToMainMenu", &GUIManager::GoToMainMenu);
@@ -55,7 +56,16 @@ void GUIManager::Start() {
 }
 
 void GUIManager::Update() {
-  if (core::Input::BackKeyDown()) Show(BackToMenudialog, true);
+  if (!core::Input::BackKeyDown()) return;
+  // The key asks; pressed again while asking, it means "not now".
+  core::SceneObject* dialog = BackToMenudialog.Get();
+  if (dialog && dialog->ActiveSelf()) NotNow();
+  else Show(BackToMenudialog, true);
+}
+
+void GUIManager::AskBackToMenu() {
+  MusicManager::PlayClick();
+  Show(BackToMenudialog, true);
 }
 
 void GUIManager::NextActivity() {
@@ -82,14 +92,20 @@ void GUIManager::PreviousActivity() {
 }
 
 void GUIManager::GoToActivity7() {
+  // Once open (or led on to the photo step) it is not opened again under
+  // what the player now sees.
+  if (accessoryStep_) return;
   host::AdShow::AdCom();
   if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->voice1);
   if (Activities.empty()) {
     core::Log::Warning("GUIManager: no activities; the accessory step stays closed");
     return;
   }
-  // The last activity, whichever is current.
-  Show(Activities.back(), false);
+  accessoryStep_ = true;
+  // The current activity goes: left shown, its bar would stay live under
+  // the accessory step.
+  if (ActivityIndex >= 0 && ActivityIndex < static_cast<int>(Activities.size()))
+    Show(Activities[static_cast<size_t>(ActivityIndex)], false);
   Show(Activity7, true);
   Interactable(Right, false);
   Interactable(Left, false);

@@ -34,6 +34,9 @@ class GUIManager : public core::Component {
   void NextActivity();
   void PreviousActivity();
   void GoToActivity7();
+  // Shows the "back to the menu?" question (the home button, the back key):
+  // leaving throws the makeover away, so it is never done without asking.
+  void AskBackToMenu();
   void NotNow();
   void ShowDialog();
   void GoToMainMenu();
@@ -43,6 +46,9 @@ class GUIManager : public core::Component {
   void Restore() {}
   void MoreApps() {}
   void Facebook() {}
+
+ private:
+  bool accessoryStep_ = false;  // the accessory step was opened
 };
 
 }  // namespace frontend

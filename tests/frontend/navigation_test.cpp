@@ -91,14 +91,24 @@ TEST_F(NavigatorTest, PagesThroughTheActivitiesWithinTheirEnds) {
   EXPECT_EQ(nav->ActivityIndex, 0);
 }
 
-TEST_F(NavigatorTest, AccessoryStepHidesTheLastActivityNotTheCurrentOne) {
+// The accessory step takes the place of the current activity (from any of
+// them), and Done does nothing once it is open or has led on to the photo
+// step: nothing opens under the photo step.
+TEST_F(NavigatorTest, AccessoryStepHidesTheCurrentActivityAndOpensOnce) {
+  nav->NextActivity();
+  Sent();
   nav->GoToActivity7();
-  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(nav->Activity7->ActiveSelf());
   EXPECT_FALSE(nav->Left->interactable);
   EXPECT_FALSE(nav->Right->interactable);
-  EXPECT_EQ(nav->ActivityIndex, 0);
+  EXPECT_EQ(nav->ActivityIndex, 1);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"ADShowNative|101"}));
+  nav->Activity7->SetActive(false);  // on to the photo step
+  nav->GoToActivity7();
+  EXPECT_FALSE(nav->Activity7->ActiveSelf());
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(NavigatorTest, StartShowsTheStoredSwitchesAndTheBackKeyAsksBeforeLeaving) {
@@ -117,6 +127,11 @@ TEST_F(NavigatorTest, StartShowsTheStoredSwitchesAndTheBackKeyAsksBeforeLeaving)
 
   Input::InjectBackKey();
   engine.Frame();
+  EXPECT_TRUE(nav->BackToMenudialog->ActiveSelf());
+  Input::InjectBackKey();  // again: not now
+  engine.Frame();
+  EXPECT_FALSE(nav->BackToMenudialog->ActiveSelf());
+  nav->AskBackToMenu();  // the home button asks the same
   EXPECT_TRUE(nav->BackToMenudialog->ActiveSelf());
   nav->NotNow();
   EXPECT_FALSE(nav->BackToMenudialog->ActiveSelf());
