@@ -203,6 +203,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
       return false;
     }
     if (what == "text") return exact(2, 2) && target(2);
+    if (what == "apart") return exact(2, 2) && target(2) && target(3);
     if (what == "active" || what == "inactive") return exact(1, 1) && target(2);
     if (what == "pref") return exact(2, 2);
     if (what == "hostcmd") return exact(1, 2);
@@ -226,7 +227,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
       return false;
     }
     why = "expect: unknown check " + Quote(what) +
-          " (scene, panel, nopanel, text, active, inactive, pref, file, hostcmd, hostcount, same, differ)";
+          " (scene, panel, nopanel, text, active, inactive, apart, pref, file, hostcmd, hostcount, same, differ)";
     return false;
   }
   why = "unknown command " + Quote(verb);
@@ -385,6 +386,16 @@ SceneObject* ScriptTargets::Find(std::string_view t, std::string& why) {
 Vector2 ScriptTargets::ScreenPoint(const SceneObject& obj) {
   auto corners = obj.GetTransform().WorldCorners();
   return (corners[0] + corners[2]) * 0.5f;
+}
+
+Rect ScriptTargets::ScreenRect(const SceneObject& obj) {
+  auto corners = obj.GetTransform().WorldCorners();
+  Vector2 lo = corners[0], hi = corners[0];
+  for (const Vector2& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 // ---- runner -----------------------------------------------------------------
@@ -713,6 +724,24 @@ void ScriptRunner::Expect(const ScriptLine& line) {
     if (!o) Fail(line, "expected " + w[2] + " " + what + ", found " + why);
     else if (o->ActiveInHierarchy() != want)
       Fail(line, "expected " + w[2] + " " + what + ", found " + o->Path() + (want ? " inactive" : " active"));
+  } else if (what == "apart") {
+    // Two things a finger must tell apart: their screen rectangles do not overlap.
+    std::string why;
+    SceneObject* a = ScriptTargets::Find(w[2], why);
+    SceneObject* b = a ? ScriptTargets::Find(w[3], why) : nullptr;
+    if (!a || !b) {
+      Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + why);
+      return;
+    }
+    Rect ra = ScriptTargets::ScreenRect(*a), rb = ScriptTargets::ScreenRect(*b);
+    bool overlap = ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height &&
+                   rb.y < ra.y + ra.height;
+    if (overlap) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f) and (%.0f,%.0f %.0fx%.0f) overlapping", ra.x, ra.y,
+                    ra.width, ra.height, rb.x, rb.y, rb.width, rb.height);
+      Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + buf);
+    }
   } else if (what == "pref") {
     const std::string& key = w[2];
     const std::string& want = w[3];

@@ -43,6 +43,8 @@ class ScriptTargets {
   static SceneObject* Find(std::string_view target, std::string& why);
   // Centre of the object's layout rectangle on the screen.
   static Vector2 ScreenPoint(const SceneObject& obj);
+  // The screen rectangle around the target's layout rectangle.
+  static Rect ScreenRect(const SceneObject& obj);
   // The first live component of that type name: active and enabled ones
   // first, then any that is not destroyed.
   static class Component* FirstLive(std::string_view type);
