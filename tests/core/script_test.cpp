@@ -49,6 +49,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"expect colour X", "s.txt:1: expect: unknown check \"colour\""},
       {"expect panel UI/Main", "s.txt:1: expect panel: \"UI/Main\" is not a type name"},
       {"expect hostcount once reportAdShow", "s.txt:1: expect hostcount: \"once\" is not a count"},
+      {"expect apart Panel.a", "s.txt:1: expect apart takes 2 arguments, got 1"},
+      {"hover", "s.txt:1: hover takes 1 argument, got 0"},
       {"log \"open", "s.txt:1: a quoted text is not closed"},
       {"log \"a\"b", "s.txt:1: a quoted text must be followed by a space"},
       {"host say\"hi\"", "s.txt:1: a quote inside a word"},
@@ -159,6 +161,21 @@ TEST_F(ScriptRunTest, TapsDragsAndPressesGoThroughInput) {
   EXPECT_EQ(probe->dragEnds, 1);
   EXPECT_EQ(probe->last, Vector2(540, 1500));
   EXPECT_EQ(panel->GetComponent<DemoPanel>()->taps, 2);
+}
+
+// A hovering mouse highlights without clicking; two targets are apart when
+// their screen rectangles do not overlap.
+TEST_F(ScriptRunTest, HoverAndApart) {
+  auto* button = Scenes::Active().Find("Canvas/DemoPanel/Button")->GetComponent<Button>();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(Run("hover DemoPanel.button\nexpect text DemoPanel.label Hello"), "");
+  EXPECT_TRUE(button->IsHighlighted());
+  EXPECT_EQ(Run("hover DemoPanel.label"), "");
+  EXPECT_FALSE(button->IsHighlighted());
+  EXPECT_EQ(Run("expect apart DemoPanel.button DemoPanel.label"), "");
+  std::string inside = Run("expect apart /Canvas/DemoPanel DemoPanel.button");
+  EXPECT_EQ(inside.rfind("t.txt:1: expected /Canvas/DemoPanel apart from DemoPanel.button, found (", 0), 0u) << inside;
+  EXPECT_NE(inside.find("overlapping"), std::string::npos);
 }
 
 TEST_F(ScriptRunTest, TargetsResolveOrSayWhy) {
