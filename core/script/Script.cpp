@@ -185,6 +185,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
     return false;
   }
   if (verb == "screenshot") return count(1, 1);
+  if (verb == "pref") return count(2, 2);
   if (verb == "log") return count(1, 1000);
   if (verb == "expect") {
     if (args < 1) { why = "expect needs what to expect"; return false; }
@@ -204,6 +205,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
     }
     if (what == "text") return exact(2, 2) && target(2);
     if (what == "apart") return exact(2, 2) && target(2) && target(3);
+    if (what == "fits") return exact(1, 1) && target(2);
     if (what == "active" || what == "inactive") return exact(1, 1) && target(2);
     if (what == "pref") return exact(2, 2);
     if (what == "hostcmd") return exact(1, 2);
@@ -227,7 +229,7 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
       return false;
     }
     why = "expect: unknown check " + Quote(what) +
-          " (scene, panel, nopanel, text, active, inactive, apart, pref, file, hostcmd, hostcount, same, differ)";
+          " (scene, panel, nopanel, text, fits, active, inactive, apart, pref, file, hostcmd, hostcount, same, differ)";
     return false;
   }
   why = "unknown command " + Quote(verb);
@@ -677,6 +679,19 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     pending_ = [] { return true; };  // messages arrive between frames
   } else if (verb == "expect") {
     Expect(line);
+  } else if (verb == "pref") {
+    // A stored state a player reaches only after long play (a million
+    // coins); the game sees it where it next reads the key.
+    const std::string& key = w[1];
+    const std::string& value = w[2];
+    double v = 0;
+    if (ParseNumber(value, v) && value.find_first_of(".eE") == std::string::npos && v >= INT_MIN && v <= INT_MAX)
+      Preferences::SetInt(key, static_cast<int>(v));
+    else if (ParseNumber(value, v))
+      Preferences::SetFloat(key, static_cast<float>(v));
+    else
+      Preferences::SetString(key, value);
+    Preferences::Save();
   } else if (verb == "clock") {
     Time::ShiftClock(number);
   } else if (verb == "screenshot") {
@@ -724,6 +739,15 @@ void ScriptRunner::Expect(const ScriptLine& line) {
     if (!o) Fail(line, "expected " + w[2] + " " + what + ", found " + why);
     else if (o->ActiveInHierarchy() != want)
       Fail(line, "expected " + w[2] + " " + what + ", found " + o->Path() + (want ? " inactive" : " active"));
+  } else if (what == "fits") {
+    std::string why;
+    SceneObject* o = ScriptTargets::Find(w[2], why);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    if (!o) Fail(line, "expected the text of " + w[2] + " to fit, found " + why);
+    else if (!t) Fail(line, "expected the text of " + w[2] + " to fit, found no Text on " + o->Path());
+    else if (!t->Fits())
+      Fail(line, "expected the text of " + w[2] + " to fit, found " + Quote(t->text) + " larger than its box at size " +
+                     std::to_string(t->FittedFontSize()));
   } else if (what == "apart") {
     // Two things a finger must tell apart: their screen rectangles do not overlap.
     std::string why;

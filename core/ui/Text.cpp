@@ -1,5 +1,6 @@
 #include "core/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/Registry.h"
@@ -17,6 +18,8 @@ MAKEOVER_COMPONENT(Text, t) {
   t.Field("alignment", &Text::alignment);
   t.Field("lineSpacing", &Text::lineSpacing);
   t.Field("wrap", &Text::wrap);
+  t.Field("bestFit", &Text::bestFit);
+  t.Field("minFontSize", &Text::minFontSize);
   t.Field("raycastTarget", &Text::raycastTarget);
 }
 
@@ -67,15 +70,54 @@ float Text::PreferredHeight() const {
   return f->Measure(text, s).y;
 }
 
+bool Text::FitsAt(int size) const {
+  const Font* f = ResolvedFont();
+  if (!f || text.empty()) return true;
+  Rect r = GetTransform().LocalRect();
+  TextSettings s;
+  s.pixelSize = size;
+  s.lineSpacing = lineSpacing;
+  s.wrapWidth = wrap ? r.width : 0;
+  Vector2 need = f->Measure(text, s);
+  return need.x <= r.width + 0.5f && need.y <= r.height + 0.5f;
+}
+
+bool Text::Fits() const { return FitsAt(FittedFontSize()); }
+
+int Text::FittedFontSize() const {
+  if (!bestFit || text.empty() || fontSize <= 1) return fontSize;
+  const Font* f = ResolvedFont();
+  Rect r = GetTransform().LocalRect();
+  if (!f || r.width <= 0 || r.height <= 0) return fontSize;
+  FitKey key{text, f, fontSize, minFontSize, r.width, r.height, lineSpacing, wrap};
+  if (fitted_ >= 0 && key == fitKey_) return fitted_;
+  auto fits = [this](int size) { return FitsAt(size); };
+  // The largest size that fits; sizes only shrink the text, so halve the range.
+  int lo = std::clamp(minFontSize, 1, fontSize), hi = fontSize;
+  if (fits(hi)) {
+    lo = hi;
+  } else {
+    while (lo < hi) {
+      int mid = lo + (hi - lo + 1) / 2;
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
+    }
+  }
+  fitKey_ = std::move(key);
+  fitted_ = lo;
+  return lo;
+}
+
 void Text::Populate(GraphicDraw& d) {
   if (text.empty() || fontSize <= 0) return;
+  const int drawnSize = FittedFontSize();
   Rect r = GetTransform().LocalRect();
   float scale = d.canvasScale > 0 ? d.canvasScale : 1;
   // Laid out in screen pixels so glyphs stay sharp whatever the canvas scale.
   CacheKey key;
   key.font = ResolvedFont();
   if (!key.font) return;
-  key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawnSize) * scale)));
   key.alignment = alignment;
   key.wrapWidth = wrap && r.width > 0 ? r.width * scale : 0;
   key.lineSpacing = lineSpacing;

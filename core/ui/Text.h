@@ -19,6 +19,11 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;  // break lines at the rectangle's width
   float lineSpacing = 1;
+  // Best fit: the text is drawn at the largest size from fontSize down to
+  // minFontSize at which it fits its rectangle (a counter that grows to
+  // seven digits, a label longer in one language).
+  bool bestFit = false;
+  int minFontSize = 10;
 
   void SetText(std::string t) { text = std::move(t); }
   const std::string& GetText() const { return text; }
@@ -28,6 +33,12 @@ class Text : public Graphic {
   float PreferredHeight() const;
 
   void Populate(GraphicDraw& draw) override;
+
+  // The size the text is drawn at: fontSize, or with bestFit the size that
+  // fits (minFontSize when even that does not).
+  int FittedFontSize() const;
+  // The text, at the size it is drawn, fits its rectangle.
+  bool Fits() const;
 
   // How many times the text was laid out (for tests and benchmarks).
   int LayoutCount() const { return layouts_; }
@@ -42,7 +53,20 @@ class Text : public Graphic {
     float lineSpacing = 1;
   };
   const Font* ResolvedFont() const;
+  bool FitsAt(int size) const;
   const TextBlock& Laid(const CacheKey& key);
+
+  // The last fit, kept while nothing that shapes it changes.
+  struct FitKey {
+    std::string text;
+    const Font* font = nullptr;
+    int fontSize = 0, minFontSize = 0;
+    float width = 0, height = 0, lineSpacing = 1;
+    bool wrap = true;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable FitKey fitKey_;
+  mutable int fitted_ = -1;
 
   CacheKey key_;
   TextBlock block_;

@@ -438,6 +438,69 @@ TEST_F(RenderTest, ChineseAndEnglishText) {
   EXPECT_EQ(zhText->LayoutCount(), layouts + 1);
 }
 
+// Best fit shrinks a text that outgrows its box (a counter at seven or ten
+// digits, a long label) and leaves one that fits at its own size; on screen
+// the shrunk text stays inside its box.
+TEST_F(RenderTest, BestFitShrinksTextToItsBox) {
+  SceneObject* canvas = MakeCanvas();
+  auto* t = Place(canvas, "coins", {20, 80, 140, 50})->AddComponent<Text>();
+  t->fontSize = 40;
+  t->minFontSize = 8;
+  t->color = {1, 1, 1, 1};
+  t->alignment = TextAnchor::MiddleCenter;
+  t->SetText("1234567");
+  EXPECT_EQ(t->FittedFontSize(), 40);  // best fit is off
+  auto font = Font::Default();
+  ASSERT_TRUE(font);
+  TextSettings at40;
+  at40.pixelSize = 40;
+  ASSERT_GT(font->Measure("1234567", at40).x, 140) << "the case needs a text that overflows";
+  t->bestFit = true;
+  struct Row {
+    const char* text;
+    bool shrinks;
+  };
+  int previous = 41;
+  for (Row r : {Row{"0", false}, Row{"1234567", true}, Row{"2147483647", true}, Row{"每日签到领金币啦", true}}) {
+    SCOPED_TRACE(r.text);
+    t->SetText(r.text);
+    int size = t->FittedFontSize();
+    EXPECT_EQ(size < 40, r.shrinks);
+    TextSettings s;
+    s.pixelSize = size;
+    s.wrapWidth = 140;
+    Vector2 need = font->Measure(r.text, s);
+    EXPECT_LE(need.x, 140.5f);
+    EXPECT_LE(need.y, 50.5f);
+    s.pixelSize = size + 1;  // the largest that fits
+    Vector2 bigger = font->Measure(r.text, s);
+    if (r.shrinks) {
+      EXPECT_TRUE(bigger.x > 140.5f || bigger.y > 50.5f);
+    }
+    if (std::string(r.text) == "2147483647") {
+      EXPECT_LT(size, previous);
+    }
+    previous = size;
+  }
+  // Drawn: lit pixels only inside the box (x 20..160).
+  t->SetText("2147483647");
+  engine->Frame();
+  int first = -1, last = -1;
+  for (int x = 0; x < 200; ++x)
+    for (int y = 80; y < 130; ++y)
+      if (At(x, y).r > 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  EXPECT_GE(first, 20);
+  EXPECT_LE(last, 160);
+  EXPECT_GT(last - first, 90);
+  // Nothing below the floor: a box too small keeps minFontSize.
+  t->minFontSize = 30;
+  EXPECT_EQ(t->FittedFontSize(), 30);
+}
+
 TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
   SceneObject* canvas = MakeCanvas();
   MakeImage(canvas, "bl", {0, 0, 20, 20}, {1, 0, 0, 1});

@@ -51,6 +51,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"expect hostcount once reportAdShow", "s.txt:1: expect hostcount: \"once\" is not a count"},
       {"expect apart Panel.a", "s.txt:1: expect apart takes 2 arguments, got 1"},
       {"hover", "s.txt:1: hover takes 1 argument, got 0"},
+      {"pref A", "s.txt:1: pref takes 2 arguments, got 1"},
+      {"expect fits", "s.txt:1: expect fits takes 1 argument, got 0"},
       {"log \"open", "s.txt:1: a quoted text is not closed"},
       {"log \"a\"b", "s.txt:1: a quoted text must be followed by a space"},
       {"host say\"hi\"", "s.txt:1: a quote inside a word"},
@@ -164,8 +166,9 @@ TEST_F(ScriptRunTest, TapsDragsAndPressesGoThroughInput) {
 }
 
 // A hovering mouse highlights without clicking; two targets are apart when
-// their screen rectangles do not overlap.
-TEST_F(ScriptRunTest, HoverAndApart) {
+// their screen rectangles do not overlap; a text fits when it is not larger
+// than its box; pref stores by the form of the value.
+TEST_F(ScriptRunTest, HoverApartFitsAndPref) {
   auto* button = Scenes::Active().Find("Canvas/DemoPanel/Button")->GetComponent<Button>();
   ASSERT_TRUE(button);
   EXPECT_EQ(Run("hover DemoPanel.button\nexpect text DemoPanel.label Hello"), "");
@@ -176,6 +179,19 @@ TEST_F(ScriptRunTest, HoverAndApart) {
   std::string inside = Run("expect apart /Canvas/DemoPanel DemoPanel.button");
   EXPECT_EQ(inside.rfind("t.txt:1: expected /Canvas/DemoPanel apart from DemoPanel.button, found (", 0), 0u) << inside;
   EXPECT_NE(inside.find("overlapping"), std::string::npos);
+
+  EXPECT_EQ(Run("expect fits DemoPanel.label"), "");
+  auto* label = Scenes::Active().Find("Canvas/DemoPanel/Label")->GetComponent<Text>();
+  label->text = std::string(200, 'W');
+  EXPECT_EQ(Run("expect fits DemoPanel.label").rfind("t.txt:1: expected the text of DemoPanel.label to fit, found \"WWW", 0), 0u);
+  label->bestFit = true;
+  label->minFontSize = 1;
+  EXPECT_EQ(Run("expect fits DemoPanel.label"), "");
+
+  EXPECT_EQ(Run("pref A 12\npref B 0.5\npref C hello\nexpect pref A 12\nexpect pref B 0.5\nexpect pref C hello"), "");
+  EXPECT_EQ(Preferences::GetInt("A"), 12);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("B"), 0.5f);
+  EXPECT_EQ(Preferences::GetString("C"), "hello");
 }
 
 TEST_F(ScriptRunTest, TargetsResolveOrSayWhy) {
