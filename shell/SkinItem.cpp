@@ -38,6 +38,11 @@ MAKEOVER_COMPONENT(UnlockSkinItem, t) {
 
 MAKEOVER_COMPONENT(WearEquip, t) { t.Field("wears", &WearEquip::wears); }
 
+MAKEOVER_COMPONENT(SkinEquip, t) {
+  t.Field("skins", &SkinEquip::skins);
+  t.Field("currentKey", &SkinEquip::currentKey);
+}
+
 namespace {
 
 void SetShown(core::SceneObject* o, bool on) {
@@ -116,6 +121,16 @@ void WearEquip::Refresh() {
   int current = core::Preferences::GetInt(kCurrentKey, -1);
   if (current >= 0 && current <= 3 && static_cast<size_t>(current) < wears.size())
     SetShown(wears[static_cast<size_t>(current)].Get(), true);
+}
+
+void SkinEquip::Update() {
+  // One stored number read a frame: the mirror follows the shop's Use.
+  if (core::Preferences::GetInt(currentKey, 0) != shown_) Refresh();
+}
+
+void SkinEquip::Refresh() {
+  shown_ = core::Preferences::GetInt(currentKey, 0);
+  for (size_t i = 0; i < skins.size(); ++i) SetShown(skins[i].Get(), static_cast<int>(i) == shown_);
 }
 
 // ---- stored states ---------------------------------------------------------

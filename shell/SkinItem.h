@@ -73,6 +73,23 @@ class WearEquip : public core::Component {
   static constexpr std::string_view kCurrentKey = "CurrentWearNum";
 };
 
+// Shows the skin in use where the player looks (the home screen's mirror):
+// of `skins` (one object per skin, by id) only the one stored under
+// `currentKey` is shown, skin 0 until one is chosen. It follows a change
+// made in the shop at once.
+class SkinEquip : public core::Component {
+ public:
+  std::vector<core::Ref<core::SceneObject>> skins;
+  std::string currentKey = "CurrentZoripSkinNum";
+
+  void Start() override { Refresh(); }
+  void Update() override;
+  void Refresh();
+
+ private:
+  int shown_ = -1;
+};
+
 // The stored states of one shop's items.
 struct ShopStore {
   std::string prefix;      // item key prefix, "ZoripItemSkin"

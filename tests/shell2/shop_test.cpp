@@ -85,12 +85,27 @@ TEST_F(Shop, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {
 }
 
 TEST_F(Shop, UseMovesTheOneInUseMark) {
+  // The home screen's mirror shows the skin in use; buying alone changes nothing.
+  MainPanel* home = Open<MainPanel>();
+  auto* mirror = home->Object().GetComponentInChildren<SkinEquip>();
+  ASSERT_TRUE(mirror);
+  auto inMirror = [&] {
+    std::string shown;
+    for (size_t i = 0; i < mirror->skins.size(); ++i)
+      if (Shown(mirror->skins[i].Get())) shown += std::to_string(i);
+    return shown;
+  };
+  EXPECT_EQ(inMirror(), "0");
   SkinShopPanel* p = Open<SkinShopPanel>();
   bm().Coins(100000);
   p->Buy(1);
   p->Buy(3);
+  Frames(1);
+  EXPECT_EQ(inMirror(), "0");
   for (int id : {1, 3, 3, 0}) {
     p->Use(id);  // 3 twice: it stays in use
+    Frames(1);
+    EXPECT_EQ(inMirror(), std::to_string(id));
     auto states = States(p->skinItems, "ZoripItemSkin");
     EXPECT_EQ(std::count(states.begin(), states.end(), 2), 1) << id;
     EXPECT_EQ(states[static_cast<size_t>(id)], 2);
