@@ -213,6 +213,7 @@ void Engine::ApplySceneChange() {
       return;
     }
     load.async->progress_ = 0.9f;
+    if (!load.async->allowActivation_) return;
   }
   PendingLoad taken = std::move(load);
   pendingLoads_.erase(pendingLoads_.begin());

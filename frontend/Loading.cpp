@@ -1,8 +1,12 @@
 #include "frontend/Loading.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/data/Registry.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
+#include "core/time/Time.h"
 #include "core/util/Number.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
@@ -52,12 +56,26 @@ void Loading::Start() {
   StartRoutine(LoadWait());
 }
 
+float Loading::ShownProgress(float progress, double shown) {
+  double byTime = kMinShow > 0 ? kFull * std::min(1.0, shown / kMinShow) : kFull;
+  // In steps of 5 %: a child reads "40%", not "42.5%".
+  double p = std::floor(std::min<double>(progress, byTime) * 20.0 + 1e-6) / 20.0;
+  return static_cast<float>(std::min<double>(p, kFull));
+}
+
 core::Routine Loading::LoadWait() {
   auto load = core::Scenes::LoadSceneAsync(kMenuScene);
+  // The menu loads in a few frames; held until the screen has been seen.
+  load->AllowSceneActivation(false);
+  const double start = core::Time::RealTime();
+  bool fullShown = false;
   while (!load->IsDone()) {
-    float p = load->Progress();
+    // A frame that showed the full bar lets the menu in.
+    if (fullShown) load->AllowSceneActivation(true);
+    float p = ShownProgress(load->Progress(), core::Time::RealTime() - start);
     if (core::Slider* s = progressSlider.Get()) s->SetValue(BarValue(p));
     if (core::Text* t = text.Get()) t->SetText(PercentText(p));
+    fullShown = p >= kFull;
     co_await core::NextFrame{};
   }
   // Not reached: this scene goes when "Menu" becomes active (the closing

@@ -26,6 +26,11 @@ class Loading : public core::Component {
 
   // The scene load reports up to 0.9 while it loads.
   static constexpr float kFull = 0.9f;
+  // Real seconds the screen stays up at least, so it can be read rather
+  // than flash; the bar fills over that time (or as the load goes, if later).
+  static constexpr double kMinShow = 0.6;
+  // What the bar shows `shown` real seconds in, with the load at `progress`.
+  static float ShownProgress(float progress, double shown);
   static constexpr double kEndWait = 1.5;  // game seconds
   static constexpr std::string_view kMenuScene = "Menu";
 };

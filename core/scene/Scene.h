@@ -37,6 +37,11 @@ class SceneLoad {
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   const std::string& Name() const { return name_; }
+  // Held (false), a load stops at 0.9 and the new scene waits until it is
+  // allowed again (a loading screen that must stay up long enough to read).
+  // Loads asked for after it wait behind it.
+  void AllowSceneActivation(bool allow) { allowActivation_ = allow; }
+  bool SceneActivationAllowed() const { return allowActivation_; }
 
  private:
   friend class Engine;
@@ -44,6 +49,7 @@ class SceneLoad {
   std::string name_;
   float progress_ = 0;
   bool done_ = false;
+  bool allowActivation_ = true;
 };
 
 // Builds a scene's content. Called with an empty scene; false (after logging

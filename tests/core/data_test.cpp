@@ -443,6 +443,18 @@ TEST_F(DataFileTest, AsyncLoadReportsProgressThenLoadsAndSurvivorsStay) {
   EXPECT_FALSE(keeper->IsDestroyed());
   EXPECT_EQ(Scenes::Survivors().Find("Keeper"), keeper);
   EXPECT_EQ(g_awakes, 1);
+
+  // Held, a load waits at 0.9 with the old scene in place until allowed.
+  auto held = Scenes::LoadSceneAsync("One");
+  held->AllowSceneActivation(false);
+  engine.RunFrames(40);
+  EXPECT_FALSE(held->IsDone());
+  EXPECT_FLOAT_EQ(held->Progress(), 0.9f);
+  EXPECT_EQ(Scenes::Active().name, "Two");
+  held->AllowSceneActivation(true);
+  engine.Frame();
+  EXPECT_TRUE(held->IsDone());
+  EXPECT_EQ(Scenes::Active().name, "One");
 }
 
 TEST_F(DataFileTest, BrokenSceneListIsRefused) {

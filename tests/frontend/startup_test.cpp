@@ -84,20 +84,29 @@ TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
   maker::ConsentScript::StoreAnswer(true);  // answered at an earlier start
   Scenes::LoadScene(0);
   std::vector<std::string> seenScenes, percents;
-  for (int i = 0; i < 120 && Scenes::Active().name != "Menu"; ++i) {
+  double loadingSince = -1, loadingFor = 0;
+  for (int i = 0; i < 240 && Scenes::Active().name != "Menu"; ++i) {
     engine.Frame();
     if (seenScenes.empty() || seenScenes.back() != Scenes::Active().name) seenScenes.push_back(Scenes::Active().name);
+    if (Scenes::Active().name == "Loading") {
+      if (loadingSince < 0) loadingSince = Time::RealTime();
+      loadingFor = Time::RealTime() - loadingSince;
+    }
     if (auto* l = SceneObject::FindObjectOfType<Loading>())
       if (Text* t = l->text.Get(); t && (percents.empty() || percents.back() != t->text)) percents.push_back(t->text);
   }
   engine.RunFrames(5);
   EXPECT_EQ(seenScenes, (std::vector<std::string>{"Consent", "Loading", "Menu"}));
   EXPECT_EQ(Scenes::Active().buildIndex, 2);
-  // The bar follows the load frame by frame (the scene switches in the
-  // frame the load reaches 0.9).
+  // The loading screen stays long enough to be read, its bar filling to a
+  // full "100%" that is on screen before the menu comes.
+  EXPECT_GE(loadingFor, Loading::kMinShow - 0.05);
   ASSERT_FALSE(percents.empty());
   EXPECT_EQ(percents.front(), "0%");
+  EXPECT_EQ(percents.back(), "100%");
   EXPECT_NE(std::find(percents.begin(), percents.end(), "45%"), percents.end());
+  EXPECT_GT(percents.size(), 10u);
+  for (const std::string& p : percents) EXPECT_EQ(p.find('.'), std::string::npos) << p;
 
   auto sent = Sent();
   for (const char* line : {"onReady|", "ADShowNative|102", "showIconNavtive|0_100", "onReqOperate|1"})
