@@ -1,6 +1,7 @@
-// One makeover from the menu to a saved picture, played by a script from the
-// launch of the game as the program starts it, headless, in both languages.
-// (The launch itself is played by the program: tests/scripts/frontend_*.txt.)
+// One makeover from the menu to a saved picture, played in-process from the
+// launch of the game as the program starts it, headless, by the same flow
+// scripts the program plays (tests/scripts/frontend_play*.txt), one per
+// language with the words that language shows.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +104,6 @@ TEST_P(ScriptedFlow, Plays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ScriptedFlow,
-                         testing::Values(Flow{"frontend/scripts/play.txt", "en"},
-                                         Flow{"frontend/scripts/play.txt", "zh"}),
+                         testing::Values(Flow{"scripts/frontend_play.txt", "en"},
+                                         Flow{"scripts/frontend_play_zh.txt", "zh"}),
                          FlowName);
