@@ -2,6 +2,7 @@
 
 #include "core/data/Registry.h"
 #include "core/platform/Input.h"
+#include "frontend/BackScript.h"
 #include "frontend/MusicManager.h"
 #include "host/AdShow.h"
 #include "maker/ConsoliVelmUtills.h"
@@ -45,11 +46,26 @@ void MenuScript::Start() {
 
 void MenuScript::Update() {
   if (!core::Input::BackKeyDown()) return;
-  // A host without the maker's utility class: the channel's exit flow, with
-  // this menu's own exit dialog.
-  if (!maker::ConsoliVelmUtills::showExitAd()) host::AdShow::AdQuitFrom([self = core::Ref<MenuScript>(this)] {
-    if (MenuScript* m = self.Get()) m->ShowExitDialog();
-  });
+  // What is on top takes the key first: an open question closes, the
+  // character selection goes back to the menu; only the menu itself asks
+  // to leave the game.
+  auto shown = [](const core::Ref<core::SceneObject>& o) { return o && o->ActiveSelf(); };
+  if (shown(ExitDialog) || shown(LOGoutDialog)) {
+    ExitAndLogOff();
+  } else if (shown(selectionScreen)) {
+    if (BackScript* back = Object().GetComponent<BackScript>()) {
+      back->BackToMenu();
+    } else {
+      Show(menuScreen, true);
+      Show(selectionScreen, false);
+    }
+  } else if (!maker::ConsoliVelmUtills::showExitAd()) {
+    // A host without the maker's utility class: the channel's exit flow,
+    // with this menu's own exit dialog.
+    host::AdShow::AdQuitFrom([self = core::Ref<MenuScript>(this)] {
+      if (MenuScript* m = self.Get()) m->ShowExitDialog();
+    });
+  }
 }
 
 void MenuScript::GoToSelectionScreen() {

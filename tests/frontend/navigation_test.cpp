@@ -212,12 +212,24 @@ TEST_F(FrontendTest, FrontMenuHandlers) {
   EXPECT_FALSE(menu->selectionScreen->ActiveSelf());
   EXPECT_NE(ReadFile(dir / "events.log").find("Back TO Main Menu"), std::string::npos);
 
-  // The back key asks the host's exit dialog, on either screen.
-  Input::InjectBackKey();
-  engine.Frame();
-  bool asked = false;
-  for (auto& c : rec->Commands()) asked |= c.command == "showExitDialog" && !c.className.empty();
-  EXPECT_TRUE(asked);
+  // The back key: an open question closes, the selection goes back to the
+  // menu, and only on the menu does it ask the host's exit dialog.
+  auto backKey = [&] {
+    rec->Clear();
+    Input::InjectBackKey();
+    engine.Frame();
+    bool asked = false;
+    for (auto& c : rec->Commands()) asked |= c.command == "showExitDialog" && !c.className.empty();
+    return asked;
+  };
+  menu->ShowExitDialog();
+  EXPECT_FALSE(backKey());
+  EXPECT_FALSE(menu->ExitDialog->ActiveSelf());
+  menu->GoToSelectionScreen();
+  EXPECT_FALSE(backKey());
+  EXPECT_TRUE(menu->menuScreen->ActiveSelf());
+  EXPECT_FALSE(menu->selectionScreen->ActiveSelf());
+  EXPECT_TRUE(backKey());
 }
 
 TEST_F(FrontendTest, ServiceViewFollowsTheChannel) {
