@@ -48,7 +48,7 @@ bool UIManager::TakeBackKey() {
     core::SceneObject* child = canvas->Child(i);
     if (!child || child->IsDestroyed() || !child->ActiveInHierarchy()) continue;
     auto* panel = child->GetComponent<BasePanel>();
-    if (!panel || panel->Hiding() || GetPanel(UIManager::SimpleName(typeid(*panel))) != panel) continue;
+    if (!panel || panel->Hiding() || GetPanel(panel->TypeName()) != panel) continue;
     if (panel->OnBackKey()) return true;
   }
   return false;
