@@ -167,6 +167,12 @@ TEST_F(FrontendTest, BackKeyWithoutTheMakersUtilityClassTakesTheChannelsExitFlow
   ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->ExitDialog.Get(), nullptr);
   EXPECT_FALSE(menu->ExitDialog->ActiveSelf());
+  // The exit panel still open above the front menu takes the key first.
+  Input::InjectBackKey();
+  engine.Frame();
+  engine.RunFor(1.2, true);
+  EXPECT_EQ(SceneObject::FindObjectOfType<shell::ExitPanel>(), nullptr);
+  EXPECT_FALSE(menu->ExitDialog->ActiveSelf());
   Input::InjectBackKey();
   engine.Frame();
   engine.RunFor(1.2, true);
