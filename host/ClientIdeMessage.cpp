@@ -7,6 +7,7 @@
 
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
+#include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/JOperateFunction.h"
 #include "host/NativeAdViews.h"
@@ -26,12 +27,11 @@ NativeAdViews& NativeAdViewHooks() {
 
 namespace {
 
+// Host texts go through the one guarded parser (depth cap, no throw).
 json ParseOrDiscard(std::string_view text) {
-  try {
-    return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  } catch (const std::exception&) {  // only allocation failures get here
-    return json(json::value_t::discarded);
-  }
+  json j;
+  if (!core::ParseJson(text, j)) return json(json::value_t::discarded);
+  return j;
 }
 
 // Invokes a waiting callback once: the slot is emptied first, so a callback

@@ -50,42 +50,46 @@ BrawnManager& BrawnManager::Instance() {
 }
 
 void BrawnManager::Forget() {
+  lastResetSave_ = -1;
   coins = 0;
   brawns = -1;
   getBrawnsTime.clear();
 }
 
+int BrawnManager::Bounded(long long value) { return static_cast<int>(std::clamp(value, 0LL, kCeiling)); }
+
 int BrawnManager::Coins() {
-  if (coins == 0) coins = core::Preferences::GetInt(CoinsPPName, 0);
+  if (coins == 0) coins = Bounded(core::Preferences::GetInt(CoinsPPName, 0));
   return coins;
 }
 
 void BrawnManager::Coins(int value) {
-  coins = value;
+  coins = Bounded(value);
   core::Preferences::SetInt(CoinsPPName, coins);
   core::Preferences::Save();
 }
 
-void BrawnManager::AddCoins(int coinsNum) { Coins(Coins() + coinsNum); }
-void BrawnManager::DelCoins(int coinsNum) { Coins(Coins() - coinsNum); }
+// Summed wide, so one more reward on a huge balance stays at the ceiling.
+void BrawnManager::AddCoins(int coinsNum) { Coins(Bounded(static_cast<long long>(Coins()) + coinsNum)); }
+void BrawnManager::DelCoins(int coinsNum) { Coins(Bounded(static_cast<long long>(Coins()) - coinsNum)); }
 
 int BrawnManager::Brawns() {
-  if (brawns == -1) brawns = core::Preferences::GetInt(kBrawnsKey, 0);
+  if (brawns == -1) brawns = Bounded(core::Preferences::GetInt(kBrawnsKey, 0));
   return brawns;
 }
 
 void BrawnManager::Brawns(int value) {
-  brawns = value;
+  brawns = Bounded(value);
   core::Preferences::SetInt(kBrawnsKey, brawns);
   core::Preferences::Save();
 }
 
-void BrawnManager::AddBrawns(int brawnNum) { Brawns(Brawns() + brawnNum); }
+void BrawnManager::AddBrawns(int brawnNum) { Brawns(Bounded(static_cast<long long>(Brawns()) + brawnNum)); }
 
 void BrawnManager::AddBrawnByTime(int brawnNum) {
-  int now = Brawns();
+  long long now = Brawns();
   if (now >= BrawnsMax) return;  // rewards above the ceiling are kept
-  Brawns(now + brawnNum <= BrawnsMax ? now + brawnNum : BrawnsMax);
+  Brawns(static_cast<int>(std::min<long long>(now + brawnNum, BrawnsMax)));
 }
 
 std::string BrawnManager::GetBrawnsTime() {
@@ -105,16 +109,29 @@ double BrawnManager::SecondsSinceReference() {
   std::optional<TimePoint> ref = ParseTime(text);
   if (!ref) {
     core::Log::Warning("stamina: refill time \"" + text + "\" cannot be read; counting from now");
-    GetBrawnsTime(TimeText(now));
+    ResetReference(now);
     return 0;
   }
   double seconds = std::chrono::duration<double>(now - *ref).count();
   if (seconds < 0) {
     core::Log::Warning("stamina: refill time lies in the future (clock set back); counting from now");
-    GetBrawnsTime(TimeText(now));
+    ResetReference(now);
     return 0;
   }
   return seconds;
+}
+
+void BrawnManager::ResetReference(TimePoint now) {
+  // Runs every frame while the clock keeps going back: the file is written
+  // at most once a second (the held and stored values are always current).
+  const double real = core::Time::RealTime();
+  if (lastResetSave_ >= 0 && real - lastResetSave_ < 1.0) {
+    getBrawnsTime = TimeText(now);
+    core::Preferences::SetString(kBrawnsTimeKey, getBrawnsTime);
+    return;
+  }
+  lastResetSave_ = real;
+  GetBrawnsTime(TimeText(now));
 }
 
 bool BrawnManager::RefillByTime(double seconds) {

@@ -1,6 +1,8 @@
 #pragma once
 // Coins and stamina ("brawns"). Values are read from the preference store on
-// first use and written through, and saved, on every change.
+// first use and written through, and saved, on every change. Both stay
+// within 0..kCeiling: sums saturate instead of wrapping, and a negative
+// stored balance reads as 0.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -58,11 +60,16 @@ class BrawnManager {
   // store, tests).
   void Forget();
 
+  static constexpr long long kCeiling = 999'999'999;
+
   static constexpr std::string_view kBrawnsKey = "Brawns";
   static constexpr std::string_view kBrawnsTimeKey = "BrawnsTime";
 
  private:
   BrawnManager() = default;
+  static int Bounded(long long value);
+  void ResetReference(TimePoint now);
+  double lastResetSave_ = -1;  // real time of the last reset written to the file
 };
 
 }  // namespace shell

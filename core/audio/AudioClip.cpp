@@ -5,6 +5,7 @@
 
 #include "core/assets/Resources.h"
 #include "core/audio/Audio.h"
+#include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -22,7 +23,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
   if (!Audio::Open()) return nullptr;  // silent: already said once
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  // Read whole first: only a regular file, and not without end.
+  constexpr size_t kMaxSoundBytes = 64u << 20;
+  std::string bytes;
+  if (int err = ReadWholeFile(file, kMaxSoundBytes, bytes); err != 0) {
+    Log::Warning("AudioClip: cannot open " + file.string() + ": " + ReadErrorText(err, kMaxSoundBytes));
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     Log::Warning("AudioClip: cannot open " + file.string() + ": " + SDL_GetError());
     return nullptr;

@@ -87,7 +87,8 @@ bool SpawnOpener(const std::string& url) {
 
 std::string IsoNow() {
   auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::time_t t = static_cast<std::time_t>(
+      std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count());  // as Time::ToLocal
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[40];

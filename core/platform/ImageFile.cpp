@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include <system_error>
 
 #include "core/render/Texture2D.h"
+#include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -102,17 +106,138 @@ bool CheckPictureBytes(const uint8_t* bytes, size_t size, int maxSide, bool& png
 
 namespace {
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value of attribute `name` in the tag text `tag` (between "<svg" and
+// ">"); empty when absent.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = 0; (at = tag.find(name, at)) != std::string_view::npos; at += name.size()) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;
+    size_t p = at + name.size();
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    const char quote = tag[p];
+    const size_t end = tag.find(quote, p + 1);
+    if (end == std::string_view::npos) return {};
+    return tag.substr(p + 1, end - p - 1);
+  }
+  return {};
+}
+
+// A length in pixels at 96 dpi, as the SVG reader converts it; 0 for
+// percentages (relative to nothing at the root) and what is not a number.
+double Length(std::string_view v) {
+  while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+  std::string text(v.substr(0, 64));
+  char* end = nullptr;
+  const double n = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(n)) return 0;
+  std::string_view unit(end);
+  while (!unit.empty() && IsSpace(unit.back())) unit.remove_suffix(1);
+  if (unit.empty() || unit == "px") return n;
+  if (unit == "pt") return n * 96.0 / 72.0;
+  if (unit == "pc") return n * 96.0 / 6.0;
+  if (unit == "mm") return n * 96.0 / 25.4;
+  if (unit == "cm") return n * 96.0 / 2.54;
+  if (unit == "in") return n * 96.0;
+  if (unit == "em") return n * 12.0;
+  if (unit == "ex") return n * 12.0 * 0.52;
+  return 0;
+}
+
+}  // namespace
+
+bool SvgDeclaredSize(std::string_view text, double& width, double& height, std::string& why) {
+  size_t at = 0;
+  for (;;) {
+    at = text.find("<svg", at);
+    if (at == std::string_view::npos) {
+      why = "no <svg> element";
+      return false;
+    }
+    if (at + 4 < text.size() && (IsSpace(text[at + 4]) || text[at + 4] == '>' || text[at + 4] == '/')) break;
+    at += 4;
+  }
+  const size_t close = text.find('>', at);
+  if (close == std::string_view::npos) {
+    why = "the <svg> element is not closed";
+    return false;
+  }
+  const std::string_view tag = text.substr(at + 4, close - at - 4);
+  double w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+  if (!(w > 0) || !(h > 0)) {
+    // The view box: min-x min-y width height.
+    std::string box(Attribute(tag, "viewBox").substr(0, 256));
+    for (char& c : box)
+      if (c == ',') c = ' ';
+    double v[4] = {};
+    const char* p = box.c_str();
+    int n = 0;
+    for (; n < 4; ++n) {
+      char* end = nullptr;
+      v[n] = std::strtod(p, &end);
+      if (end == p || !std::isfinite(v[n])) break;
+      p = end;
+    }
+    if (n == 4) {
+      if (!(w > 0)) w = v[2];
+      if (!(h > 0)) h = v[3];
+    }
+  }
+  if (!(w > 0) || !(h > 0)) {
+    why = "no usable size (width, height or viewBox)";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+namespace {
+
 // Bytes of a picture file; empty with `why` when it cannot be read.
 std::string ReadPictureFile(const fs::path& file, std::string& why) {
   constexpr size_t kMaxFileBytes = 64u << 20;
-  std::error_code ec;
-  auto size = fs::file_size(file, ec);
-  if (ec) { why = ec.message(); return {}; }
-  if (size > kMaxFileBytes) { why = "file too large"; return {}; }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) { why = "cannot read"; return {}; }
+  std::string bytes;
+  if (int err = ReadWholeFile(file, kMaxFileBytes, bytes); err != 0) why = ReadErrorText(err, kMaxFileBytes);
+  else if (bytes.empty()) why = "empty file";
   return bytes;
+}
+
+// The pixel size to draw an SVG at for a request of w x h (0 = follow the
+// other side, 0 x 0 = its own size), from the size it declares. Both sides
+// always go to the rasteriser, so what it draws stays inside them whatever
+// the file says.
+bool SvgTargetSize(const std::string& bytes, int w, int h, int& tw, int& th, std::string& why) {
+  double sw = 0, sh = 0;
+  if (!SvgDeclaredSize(bytes, sw, sh, why)) return false;
+  if (sw > kMaxSide || sh > kMaxSide) {
+    why = "declared size " + std::to_string(static_cast<long long>(std::min(sw, 1e15))) + "x" +
+          std::to_string(static_cast<long long>(std::min(sh, 1e15))) + " refused";
+    return false;
+  }
+  double fw = w, fh = h;
+  if (w <= 0 && h <= 0) {
+    fw = sw;
+    fh = sh;
+  } else if (h <= 0) {
+    fh = w * sh / sw;
+  } else if (w <= 0) {
+    fw = h * sw / sh;
+  }
+  if (!(fw <= kMaxSide && fh <= kMaxSide)) {
+    why = "drawn size refused";
+    return false;
+  }
+  tw = std::max(1, static_cast<int>(std::ceil(fw)));
+  th = std::max(1, static_cast<int>(std::ceil(fh)));
+  // One side given: the other gets a pixel of room so the given one binds.
+  if (h <= 0 && th < kMaxSide) ++th;
+  else if (w <= 0 && h > 0 && tw < kMaxSide) ++tw;
+  return true;
 }
 }  // namespace
 
@@ -120,18 +245,25 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
   std::string ext = file.extension().string();
   for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   SurfacePtr loaded;
+  std::string why;
+  const std::string bytes = ReadPictureFile(file, why);
   if (ext == ".svg") {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    // The size is checked from the file's own claim before anything is drawn.
+    int tw = 0, th = 0;
+    if (why.empty() && (w > kMaxSide || h > kMaxSide)) why = "asked for more than " + std::to_string(kMaxSide) + " px";
+    if (why.empty()) SvgTargetSize(bytes, w, h, tw, th, why);
+    if (!why.empty()) {
+      Log::Warning("image: cannot read " + file.string() + ": " + why);
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw) {
-      loaded.reset(IMG_LoadSizedSVG_RW(rw, std::max(0, w), std::max(0, h)));
+      loaded.reset(IMG_LoadSizedSVG_RW(rw, tw, th));
       SDL_RWclose(rw);
     }
   } else {
     // The size is checked from the header before anything is decoded.
-    std::string why;
-    std::string bytes = ReadPictureFile(file, why);
     bool png = false;
-    if (bytes.empty() && why.empty()) why = "empty file";
     if (why.empty())
       CheckPictureBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMaxSide, png, why);
     if (!why.empty()) {
@@ -159,13 +291,13 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
     return nullptr;
   }
   auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h);
-  std::vector<uint8_t>& bytes = tex->MutableRawData();
+  std::vector<uint8_t>& pixels = tex->MutableRawData();
   const size_t row = static_cast<size_t>(rgba->w) * 4;
   if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
   const auto* src = static_cast<const uint8_t*>(rgba->pixels);
   // Files are stored top row first; textures bottom row first.
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&bytes[static_cast<size_t>(rgba->h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch, row);
+    std::memcpy(&pixels[static_cast<size_t>(rgba->h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch, row);
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
   return tex;
 }

@@ -5,18 +5,24 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace core {
 
 class Texture2D;
 
 // PNG, JPEG or SVG; an SVG is rasterised to fit inside w x h keeping its
-// aspect (0 x 0 = natural size; one of them 0 follows the other). Null with a log line on failure.
+// aspect (0 x 0 = natural size; one of them 0 follows the other). Files are
+// read whole up to 64 MiB; no side may pass 4096 px, for an SVG checked from
+// the size it declares before it is drawn. Null with a log line on failure.
 std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, int w = 0, int h = 0);
 // Checks picture bytes before decoding: PNG (every chunk inside the bytes,
 // up to IEND) or JPEG, no side above `maxSide`. False with `error` otherwise;
 // `png` tells which kind it is.
 bool CheckPictureBytes(const uint8_t* bytes, size_t size, int maxSide, bool& png, std::string& error);
+// The size an SVG declares on its root element (width and height, else its
+// viewBox), in pixels at 96 dpi. False with `why` when it declares none.
+bool SvgDeclaredSize(std::string_view text, double& width, double& height, std::string& why);
 // Writes `rgba` (top row first, width * 4 bytes per row) as PNG through a
 // temporary file renamed into place. False with a log line on failure.
 bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, int width, int height);

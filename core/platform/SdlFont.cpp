@@ -13,6 +13,7 @@
 
 #include "core/render/Font.h"
 #include "core/render/Texture2D.h"
+#include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -199,12 +200,15 @@ const std::string& Font::Name() const { return impl_->name; }
 
 std::shared_ptr<Font> Font::FromFile(const fs::path& file, int faceIndex) {
   if (!EnsureTtf()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) {
-    Log::Warning("text: cannot read font " + file.string());
+  // CJK collections run to about 30 MiB; anything far bigger is no font.
+  constexpr size_t kMaxFontBytes = 128u << 20;
+  std::string bytes;
+  if (int err = ReadWholeFile(file, kMaxFontBytes, bytes); err != 0 || bytes.empty()) {
+    Log::Warning("text: cannot read font " + file.string() + ": " +
+                 (err ? ReadErrorText(err, kMaxFontBytes) : std::string("empty file")));
     return nullptr;
   }
+  std::vector<uint8_t> data(bytes.begin(), bytes.end());
   auto impl = std::make_unique<Impl>();
   impl->name = file.filename().string();
   impl->data = std::move(data);

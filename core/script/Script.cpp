@@ -26,6 +26,7 @@
 #include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/Text.h"
+#include "core/util/FileRead.h"
 
 namespace core {
 namespace {
@@ -293,14 +294,14 @@ bool Script::Parse(std::string_view text, std::string name, Script& out, std::st
 }
 
 bool Script::Load(const fs::path& file, Script& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  // A folder opens as an empty stream: only a regular file is a script.
+  constexpr size_t kMaxScriptBytes = 16u << 20;
+  std::string text;
+  if (int err = ReadWholeFile(file, kMaxScriptBytes, text); err != 0) {
+    error = file.string() + ": cannot be read (" + ReadErrorText(err, kMaxScriptBytes) + ")";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), out, error);
+  return Parse(text, file.string(), out, error);
 }
 
 // ---- targets ----------------------------------------------------------------

@@ -40,8 +40,10 @@ std::filesystem::path DefaultFolder() {
 
 }  // namespace
 
+std::filesystem::path DataFolder::Resolve() { return Override().empty() ? DefaultFolder() : Override(); }
+
 std::filesystem::path DataFolder::Path() {
-  std::filesystem::path folder = Override().empty() ? DefaultFolder() : Override();
+  std::filesystem::path folder = Resolve();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);

@@ -15,8 +15,10 @@
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "core/store/DataFolder.h"
+#include "core/util/FileRead.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 
@@ -30,6 +32,8 @@ namespace {
 // value reads back exactly.
 constexpr int kFormatVersion = 1;
 constexpr const char* kDefaultFileName = "prefs.json";
+// Far above any real file (a few KiB); a bigger one is set aside as broken.
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 using Value = std::variant<int, float, std::string>;
 
@@ -38,8 +42,12 @@ struct Store {
   std::filesystem::path file;
   std::map<std::string, Value, std::less<>> values;
   bool dirty = false;
-  // The file on disk could not be read nor moved aside: never overwrite it.
+  // The file on disk could not be read (or not moved aside): never overwrite it.
   bool keepFile = false;
+  // Saving is known not to work and the log said so; later failures stay quiet.
+  bool saveTroubleSaid = false;
+  // The player is still to be told that progress cannot be kept.
+  bool noticeDue = false;
 };
 
 Store& TheStore() {
@@ -131,42 +139,47 @@ std::string Serialize(const Store& store) {
   return DumpJson(root, 1) + "\n";
 }
 
-// Fills `values` from the file's text; false with a reason when the text is
-// not a preferences file.
+// Fills `values` from the file's text. False with a reason when the text is
+// not a preferences file at all (not JSON, not an object). A value that
+// cannot be used (a text where a number belongs, a number out of range, a
+// section that is not an object) is left out on its own and named in
+// `dropped`; every other key is read.
 bool Deserialize(std::string_view text, std::map<std::string, Value, std::less<>>& values,
-                 std::string& why) {
+                 std::vector<std::string>& dropped, std::string& why) {
   Json root;
   if (!ParseJson(text, root, &why)) return false;
   if (!root.is_object()) { why = std::string("top level is ") + root.type_name() + ", not an object"; return false; }
-  auto section = [&](const char* name) -> const Json* {
+  auto section = [&](const char* name) -> const Json& {
     static const Json empty = Json::object();
     const Json* s = JsonFind(root, name);
-    if (!s) return &empty;
-    if (!s->is_object()) { why = std::string("\"") + name + "\" is not an object"; return nullptr; }
-    return s;
+    if (!s) return empty;
+    if (!s->is_object()) {
+      dropped.push_back(std::string("section \"") + name + "\" is " + s->type_name() + ", not an object");
+      return empty;
+    }
+    return *s;
   };
-  const Json* ints = section("ints");
-  const Json* floats = ints ? section("floats") : nullptr;
-  const Json* strings = floats ? section("strings") : nullptr;
-  if (!strings) return false;
+  auto drop = [&](const char* kind, const std::string& key, const char* what) {
+    dropped.push_back(std::string(kind) + " \"" + key + "\" " + what);
+  };
 
   std::map<std::string, Value, std::less<>> out;
-  for (const auto& [key, v] : ints->items()) {
+  for (const auto& [key, v] : section("ints").items()) {
     const bool fits = v.is_number_unsigned()  ? std::in_range<int>(v.get<uint64_t>())
                       : v.is_number_integer() ? std::in_range<int>(v.get<int64_t>())
                                               : false;
     if (!fits) {
-      why = "int \"" + key + "\" is not a 32-bit whole number";
-      return false;
+      drop("int", key, "is not a 32-bit whole number");
+      continue;
     }
     out[key] = v.get<int>();
   }
-  for (const auto& [key, v] : floats->items()) {
+  for (const auto& [key, v] : section("floats").items()) {
     if (v.is_number()) {
       const double d = v.get<double>();
       if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        why = "float \"" + key + "\" is out of range";
-        return false;
+        drop("float", key, "is out of range");
+        continue;
       }
       out[key] = static_cast<float>(d);
       continue;
@@ -174,8 +187,8 @@ bool Deserialize(std::string_view text, std::map<std::string, Value, std::less<>
     const std::string bits = JsonString(v, "bits");
     std::string raw;
     if (bits.size() != 8 || !FromHex(bits, raw)) {
-      why = "float \"" + key + "\" is not a number";
-      return false;
+      drop("float", key, "is not a number");
+      continue;
     }
     uint32_t u = 0;
     for (char c : raw) u = (u << 8) | static_cast<unsigned char>(c);
@@ -183,7 +196,7 @@ bool Deserialize(std::string_view text, std::map<std::string, Value, std::less<>
     std::memcpy(&f, &u, sizeof f);
     out[key] = f;
   }
-  for (const auto& [key, v] : strings->items()) {
+  for (const auto& [key, v] : section("strings").items()) {
     if (v.is_string()) {
       out[key] = v.get<std::string>();
       continue;
@@ -191,39 +204,13 @@ bool Deserialize(std::string_view text, std::map<std::string, Value, std::less<>
     std::string raw;
     const Json* hex = JsonFind(v, "bytes");
     if (!hex || !hex->is_string() || !FromHex(hex->get_ref<const std::string&>(), raw)) {
-      why = "text \"" + key + "\" is not a text";
-      return false;
+      drop("text", key, "is not a text");
+      continue;
     }
     out[key] = std::move(raw);
   }
   values = std::move(out);
   return true;
-}
-
-// Reads the whole file. Returns 0, ENOENT, or the errno of the failure.
-int ReadFile(const std::filesystem::path& file, std::string& out) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  }
-  out.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return err;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return 0;
 }
 
 std::filesystem::path AsideName(const std::filesystem::path& file) {
@@ -259,27 +246,78 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
+void SayCannotKeep(Store& store, const std::string& line) {
+  store.saveTroubleSaid = true;
+  store.noticeDue = true;
+  Log::Error(line);
+}
+
+// A folder we can read but not write (read-only disk, or no folder at all).
+void CheckFolderWritable(Store& store) {
+  std::filesystem::path folder = store.file.parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK) == 0) return;
+  SayCannotKeep(store, "preferences not saved: the data folder " + folder.string() + " cannot be written (" +
+                           ErrnoText(errno) + "); progress will not be kept");
+}
+
+// Keeps the file's bytes under a new name next to it: a second name for the
+// same file where the disk allows, else a copy.
+bool KeepAside(const std::filesystem::path& file, const std::string& bytes, std::filesystem::path& aside,
+               std::string& why);
+bool SaveStore(Store& store);
+
 bool Load(Store& store) {
   RemoveStaleTemporaries(store.file);
   store.values.clear();
   store.dirty = false;
   store.keepFile = false;
+  store.saveTroubleSaid = false;
+  store.noticeDue = false;
   std::string text, why;
-  const int err = ReadFile(store.file, text);
-  if (err == ENOENT) return true;
-  if (err == 0 && Deserialize(text, store.values, why)) return true;
-  if (err != 0) why = ErrnoText(err);
+  const int err = ReadWholeFile(store.file, kMaxFileBytes, text);
+  if (err == ENOENT) {
+    CheckFolderWritable(store);
+    return true;
+  }
+  if (err != 0 && err != EFBIG) {
+    // Not corruption: the progress may be fine, we only cannot see it.
+    store.keepFile = true;
+    SayCannotKeep(store, "preferences file " + store.file.string() + " cannot be read (" +
+                             ReadErrorText(err, kMaxFileBytes) +
+                             "); it is left as it is and progress will not be kept");
+    return false;
+  }
+  std::vector<std::string> dropped;
+  if (err == 0 && Deserialize(text, store.values, dropped, why)) {
+    if (!dropped.empty()) {
+      for (const auto& d : dropped)
+        Log::Warning("preferences file " + store.file.string() + ": " + d + "; left out, the other keys are kept");
+      std::filesystem::path aside;
+      std::string asideWhy;
+      if (KeepAside(store.file, text, aside, asideWhy))
+        Log::Warning("preferences file as it was kept as " + aside.filename().string());
+      else
+        Log::Warning("preferences file as it was could not be kept aside (" + asideWhy + ")");
+      store.dirty = true;
+    }
+    CheckFolderWritable(store);
+    if (store.dirty) SaveStore(store);  // the file now holds only what was read
+    return true;
+  }
+  if (err != 0) why = ReadErrorText(err, kMaxFileBytes);
   store.values.clear();
 
   const std::filesystem::path aside = AsideName(store.file);
   if (::rename(store.file.c_str(), aside.c_str()) == 0) {
-    Log::Warning("preferences file " + store.file.string() + " could not be read (" + why +
-                 "); kept as " + aside.filename().string() + ", starting from defaults");
+    Log::Warning("preferences file " + store.file.string() + " could not be read (" + why + "); kept as " +
+                 aside.filename().string() + ", starting from defaults");
+    CheckFolderWritable(store);
   } else {
     store.keepFile = true;
-    Log::Error("preferences file " + store.file.string() + " could not be read (" + why +
-               ") nor moved aside (" + ErrnoText(errno) +
-               "); starting from defaults and not saving over it");
+    SayCannotKeep(store, "preferences file " + store.file.string() + " could not be read (" + why +
+                             ") nor moved aside (" + ErrnoText(errno) +
+                             "); starting from defaults and not saving over it");
   }
   return false;
 }
@@ -341,8 +379,10 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // Replaces `file` with `text`: a new file in the same folder, synced, renamed
-// over the old one, then the folder synced so the rename itself lasts.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+// over the old one, then the folder synced so the rename itself lasts (a
+// power cut after a save must not bring the old file back). Empty, or what
+// failed.
+std::string WriteAtomically(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -350,10 +390,7 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
 
   std::string temp = file.string() + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error("preferences not saved: cannot create a file in " + folder.string() + ": " + ErrnoText(errno));
-    return false;
-  }
+  if (fd < 0) return "cannot create a file in " + folder.string() + ": " + ErrnoText(errno);
   const char* step = nullptr;
   if (!WriteAll(fd, text)) step = "write";
   else if (::fsync(fd) != 0) step = "sync";
@@ -368,15 +405,41 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
   }
   if (step) {
     ::unlink(temp.c_str());
-    Log::Error("preferences not saved to " + file.string() + " (" + step + "): " + ErrnoText(err) +
-               "; the previous file is kept");
-    return false;
+    return std::string(step) + ": " + ErrnoText(err);
   }
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    if (::fsync(dirFd) != 0) Log::Debug("preferences folder sync failed: " + ErrnoText(errno));
-    ::close(dirFd);
+  if (dirFd < 0) return "open folder for sync: " + ErrnoText(errno);
+  const bool synced = ::fsync(dirFd) == 0;
+  const int syncErr = errno;
+  ::close(dirFd);
+  // EINVAL: a file system that cannot sync folders; the rename is all it has.
+  if (!synced && syncErr != EINVAL) return "folder sync: " + ErrnoText(syncErr);
+  return {};
+}
+
+bool KeepAside(const std::filesystem::path& file, const std::string& bytes, std::filesystem::path& aside,
+               std::string& why) {
+  aside = AsideName(file);
+  if (::link(file.c_str(), aside.c_str()) == 0) return true;
+  why = WriteAtomically(aside, bytes);
+  return why.empty();
+}
+
+bool SaveStore(Store& store) {
+  if (store.keepFile) return false;  // said once when the file was opened
+  if (!store.dirty) return true;
+  const std::string why = WriteAtomically(store.file, Serialize(store));
+  if (!why.empty()) {
+    // Said once (a full disk would otherwise say it at every change); the
+    // values stay in memory for the next try.
+    if (!store.saveTroubleSaid)
+      SayCannotKeep(store, "preferences not saved to " + store.file.string() + " (" + why +
+                               "); the previous file is kept");
+    return false;
   }
+  if (store.saveTroubleSaid) Log::Info("preferences saved again to " + store.file.string());
+  store.saveTroubleSaid = false;
+  store.dirty = false;
   return true;
 }
 
@@ -412,17 +475,9 @@ void Preferences::DeleteAll() {
   store.dirty = true;
 }
 
-bool Preferences::Save() {
-  Store& store = Opened();
-  if (store.keepFile) {
-    Log::Error("preferences not saved: " + store.file.string() + " could not be read and is kept as it is");
-    return false;
-  }
-  if (!store.dirty) return true;
-  if (!WriteAtomically(store.file, Serialize(store))) return false;
-  store.dirty = false;
-  return true;
-}
+bool Preferences::Save() { return SaveStore(Opened()); }
+
+bool Preferences::TakeUnsavedNotice() { return std::exchange(Opened().noticeDue, false); }
 
 bool Preferences::Open(const std::filesystem::path& file) {
   Store& store = TheStore();

@@ -37,7 +37,10 @@ std::chrono::system_clock::time_point Time::Now() {
 }
 
 LocalDateTime Time::ToLocal(std::chrono::system_clock::time_point t) {
-  std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  // Floor, like every other split of a time into seconds: to_time_t rounds
+  // toward zero, which puts a moment before 1970 one second late.
+  std::time_t tt = static_cast<std::time_t>(
+      std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
   std::tm tm{};
   localtime_r(&tt, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};

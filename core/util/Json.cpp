@@ -26,7 +26,37 @@ T Read(const Json& j, std::string_view key, T defaultValue) {
 
 }  // namespace
 
+namespace {
+
+// The deepest nesting of arrays and objects in `text` goes past `limit`.
+// Checked before parsing: each level costs memory, and 50 MB of "[[[[" would
+// take gigabytes to refuse.
+bool NestedDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ParseJson(std::string_view text, Json& out, std::string* error) {
+  if (NestedDeeperThan(text, kMaxJsonDepth)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   try {
     out = Json::parse(text.begin(), text.end());
     return true;

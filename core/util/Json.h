@@ -40,6 +40,9 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;  // keeps keys in insertion order
 
 // Parses `text`; on failure `out` is left unchanged and `error` says why.
+// Arrays and objects nested deeper than kMaxJsonDepth are refused (our
+// deepest file has about 20 levels).
+constexpr int kMaxJsonDepth = 128;
 bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr);
 // Compact with indent < 0. Bytes that are not UTF-8 come out as U+FFFD
 // instead of throwing.

@@ -258,3 +258,19 @@ TEST(RandomTest, FloatRangesAreClosed) {
 }
 
 }  // namespace
+
+// Outside JSON nested without end is refused before it is parsed: 50 MB of
+// "[" would otherwise take gigabytes. Our own files nest about 20 deep.
+TEST(JsonDepth, DeepNestingIsRefusedAndOrdinaryDepthReads) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  core::Json out;
+  std::string error;
+  EXPECT_TRUE(core::ParseJson(nested(core::kMaxJsonDepth), out, &error)) << error;
+  EXPECT_FALSE(core::ParseJson(nested(core::kMaxJsonDepth + 1), out, &error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+  EXPECT_FALSE(core::ParseJson(std::string(50u << 20, '['), out, &error));
+  // Brackets inside texts are only text.
+  const std::string quoted = "{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}";
+  EXPECT_TRUE(core::ParseJson(quoted, out, &error)) << error;
+  EXPECT_EQ(out["a"].get<std::string>().size(), 1002u);
+}

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -156,9 +157,11 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
       {"truncated", R"({"version":1,"ints":{"ZoripCoins":500},"strin)"},
       {"empty", ""},
       {"array at top", R"([{"ints":{"ZoripCoins":500}}])"},
-      {"section of wrong type", R"({"ints":[500]})"},
-      {"int out of range", R"({"ints":{"ZoripCoins":3000000000}})"},
-      {"float of wrong type", R"({"floats":{"volume":"loud"}})"},
+      {"nested past the depth cap", std::string(200, '[') + std::string(200, ']')},
+      {"object nested past the depth cap", R"({"ints":{"ZoripCoins":500},"x":)" + std::string(150, '[') +
+                                               std::string(150, ']') + "}"},
+      // Larger than any real file could be (4 MiB): not even parsed.
+      {"over the size cap", R"({"ints":{"ZoripCoins":500},"strings":{"pad":")" + std::string(4u << 20, 'x') + R"("}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +184,125 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_TRUE(Preferences::Save());
     EXPECT_TRUE(Preferences::Open(file_));
     EXPECT_EQ(Preferences::GetInt("ZoripCoins", 0), 1);
+  }
+}
+
+// One value of the wrong type costs that key alone: every usable key is
+// loaded, the file as it was is kept aside, and the store is saved anew.
+TEST_F(PreferencesTest, AWrongValueDropsOnlyItsKey) {
+  const std::string good = R"("Brawns":7,"ZoripLevel":3)";
+  const std::string texts = R"("strings":{"BrawnsTime":"2024-05-01T08:30:00.000+02:00"})";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> dropped;  // each named in one warning
+  };
+  const std::vector<Case> cases = {
+      {"a text for an int", R"({"ints":{"ZoripCoins":"abc",)" + good + "}," + texts + "}", {"ZoripCoins"}},
+      {"a fraction for an int", R"({"ints":{"ZoripCoins":1.5,)" + good + "}," + texts + "}", {"ZoripCoins"}},
+      {"1e308 for an int", R"({"ints":{"ZoripCoins":1e308,)" + good + "}," + texts + "}", {"ZoripCoins"}},
+      {"2^63-1 for an int", R"({"ints":{"ZoripCoins":9223372036854775807,)" + good + "}," + texts + "}",
+       {"ZoripCoins"}},
+      {"3e9 for an int", R"({"ints":{"ZoripCoins":3000000000,)" + good + "}," + texts + "}", {"ZoripCoins"}},
+      {"null, object and list for ints", R"({"ints":{"ZoripCoins":null,"a":{},"b":[1],)" + good + "}," + texts + "}",
+       {"ZoripCoins", "\"a\"", "\"b\""}},
+      {"a text for a float", R"({"ints":{)" + good + R"(},"floats":{"volume":"loud"},)" + texts + "}", {"volume"}},
+      {"a float beyond float range", R"({"ints":{)" + good + R"(},"floats":{"volume":1e300},)" + texts + "}",
+       {"volume"}},
+      {"a number for a text", R"({"ints":{)" + good + R"(},"strings":{"BrawnsTime":"2024-05-01T08:30:00.000+02:00","SignInArr":5}})",
+       {"SignInArr"}},
+      {"a section that is a list", R"({"ints":{)" + good + R"(},"floats":[0.5],)" + texts + "}", {"floats"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& p : FilesStartingWith(dir_, "prefs.json")) fs::remove(p);
+    WriteAll(file_, c.bytes);
+
+    core::LogCapture log;
+    EXPECT_TRUE(Preferences::Open(file_)) << log.Text();
+    EXPECT_EQ(Preferences::GetInt("Brawns", -1), 7);
+    EXPECT_EQ(Preferences::GetInt("ZoripLevel", -1), 3);
+    EXPECT_EQ(Preferences::GetString("BrawnsTime"), "2024-05-01T08:30:00.000+02:00");
+    EXPECT_FALSE(Preferences::HasKey("ZoripCoins"));
+    EXPECT_FALSE(Preferences::HasKey("volume"));
+    EXPECT_FALSE(Preferences::HasKey("SignInArr"));
+    for (const auto& key : c.dropped) EXPECT_TRUE(log.Contains(key)) << log.Text();
+    size_t warnings = 0;
+    for (size_t at = 0; (at = log.Text().find("left out", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, c.dropped.size()) << log.Text();
+    EXPECT_FALSE(Preferences::TakeUnsavedNotice());
+
+    // Kept aside as it was; the file itself now holds the usable keys only.
+    auto aside = FilesStartingWith(dir_, "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), c.bytes);
+    core::LogCapture reread;
+    ASSERT_TRUE(Preferences::Open(file_));
+    EXPECT_EQ(reread.Text(), "");
+    EXPECT_EQ(Preferences::GetInt("Brawns", -1), 7);
+    EXPECT_EQ(Preferences::GetString("BrawnsTime"), "2024-05-01T08:30:00.000+02:00");
+    EXPECT_EQ(FilesStartingWith(dir_, "prefs.json.corrupt-").size(), 1u);
+  }
+}
+
+// A file that exists but cannot be read is not broken: it is left exactly as
+// it is, never saved over, said once in the log however often the game
+// saves, and the player is told once.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+  struct Case {
+    const char* name;
+    std::function<fs::path()> make;  // the file to open
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"prefs.json is a folder",
+       [&] {
+         fs::create_directories(file_ / "inside");
+         return file_;
+       },
+       "Is a directory"},
+      {"the data folder is a file",
+       [&] {
+         WriteAll(dir_ / "data", "not a folder");
+         return dir_ / "data" / "prefs.json";
+       },
+       "Not a directory"},
+      {"no read permission",
+       [&] {
+         WriteAll(file_, R"({"ints":{"ZoripCoins":500}})");
+         fs::permissions(file_, fs::perms::none);
+         return file_;
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::permissions(file_, fs::perms::owner_all, ec);
+    fs::remove_all(file_, ec);
+    fs::remove_all(dir_ / "data", ec);
+    const fs::path file = c.make();
+    if (std::string(c.name) == "no read permission" && std::ifstream(file).good()) {
+      fs::permissions(file_, fs::perms::owner_all);
+      continue;  // root reads anyway: nothing to check
+    }
+    const auto before = ReadAll(file);
+
+    core::LogCapture log;
+    EXPECT_FALSE(Preferences::Open(file));
+    for (int i = 0; i < 5; ++i) {
+      Preferences::SetInt("ZoripCoins", 100 + i);
+      EXPECT_FALSE(Preferences::Save());
+    }
+    EXPECT_EQ(Preferences::GetInt("ZoripCoins"), 104);  // the game plays on in memory
+    EXPECT_EQ(log.Text().find("error: "), log.Text().rfind("error: ")) << "more than one line:\n" << log.Text();
+    EXPECT_TRUE(log.Contains(c.says)) << log.Text();
+    EXPECT_TRUE(log.Contains("progress will not be kept")) << log.Text();
+    EXPECT_TRUE(Preferences::TakeUnsavedNotice());
+    EXPECT_FALSE(Preferences::TakeUnsavedNotice());  // once
+    EXPECT_TRUE(FilesStartingWith(dir_, "prefs.json.corrupt-").empty());
+    EXPECT_EQ(ReadAll(file), before);
+    fs::permissions(file_, fs::perms::owner_all, ec);
   }
 }
 

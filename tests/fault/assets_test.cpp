@@ -17,6 +17,7 @@
 #include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/render/Sprite.h"
+#include "core/render/Texture2D.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
 #include "core/util/Log.h"
@@ -100,25 +101,71 @@ TEST_F(AssetFault, BrokenPicturesLoadAsNothingWithOneLine) {
   EXPECT_TRUE(core::Resources::LoadSprite("Art/good"));  // the next good one still loads
 }
 
-// A file that claims a huge picture must be refused from its header: the
-// load may not take the memory the claim asks for. Measured in a child
-// process so a failure cannot take this one down.
+// A file that claims a huge picture must be refused from its header or its
+// declared size: the load may not take the memory the claim asks for.
+// Measured in a child process so a failure cannot take this one down.
 TEST_F(AssetFault, APictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded) {
-  Put("Art/huge.png", PngClaiming(20000, 20000));  // 1.6 GB as RGBA
-  auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
-    std::string problems;
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    core::LogCapture log;
-    if (core::Resources::LoadSprite("Art/huge")) problems += "loaded\n";
-    if (Complaints(log.Text()).size() != 1) problems += "expected one log line, got:\n" + log.Text();
-    getrusage(RUSAGE_SELF, &after);
-    long grewMb = (after.ru_maxrss - before.ru_maxrss) / 1024;
-    if (grewMb > 256) problems += "took " + std::to_string(grewMb) + " MB to refuse it\n";
-    return problems;
-  });
-  EXPECT_TRUE(r.ran) << r.problems;
-  EXPECT_EQ(r.problems, "");
+  const std::string ns = "xmlns='http://www.w3.org/2000/svg'";
+  const std::string shape = "<rect width='10' height='10' fill='red'/></svg>";
+  struct Case {
+    const char* name;
+    std::string file, bytes;
+    int w = 0, h = 0;      // the size asked for (0: the picture's own)
+    bool mayLoad = false;  // drawn inside the size asked for
+  };
+  const std::vector<Case> cases = {
+      {"PNG header of 20000 x 20000", "huge.png", PngClaiming(20000, 20000)},  // 1.6 GB as RGBA
+      {"SVG of 24000 x 24000", "huge.svg", "<svg " + ns + " width='24000' height='24000'>" + shape},
+      {"SVG view box of 24000 x 24000", "box.svg", "<svg " + ns + " viewBox='0 0 24000 24000'>" + shape},
+      {"SVG of 250 inches", "inches.svg", "<svg " + ns + " width='250in' height='1in'>" + shape},
+      {"SVG of 1 x 100000 asked 100 wide", "tall.svg", "<svg " + ns + " width='1' height='100000'>" + shape, 100, 0},
+      {"SVG of no size", "nosize.svg", "<svg " + ns + ">" + shape},
+      {"SVG asked for 100000 px", "asked.svg", "<svg " + ns + " width='10' height='10'>" + shape, 100000, 100000},
+      {"SVG with a huge one inside", "inner.svg",
+       "<svg " + ns + " width='10' height='10'><svg width='30000' height='30000'>" + shape + "</svg>", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("Art/" + c.file, c.bytes);
+    auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
+      std::string problems;
+      rusage before{}, after{};
+      getrusage(RUSAGE_SELF, &before);
+      core::LogCapture log;
+      auto tex = core::LoadImageFile(tmp.Path() / "Art" / c.file, c.w, c.h);
+      if (tex && !c.mayLoad) problems += "loaded\n";
+      if (tex && (tex->Width() > 16 || tex->Height() > 16)) problems += "drawn larger than asked\n";
+      if (!tex && Complaints(log.Text()).size() != 1) problems += "expected one log line, got:\n" + log.Text();
+      getrusage(RUSAGE_SELF, &after);
+      long grewMb = (after.ru_maxrss - before.ru_maxrss) / 1024;
+      if (grewMb > 256) problems += "took " + std::to_string(grewMb) + " MB to refuse it\n";
+      return problems;
+    });
+    EXPECT_TRUE(r.ran) << r.problems;
+    EXPECT_EQ(r.problems, "");
+  }
+}
+
+// Art is drawn at the size it declares, or fitted to the size asked for.
+TEST_F(AssetFault, AnSvgIsDrawnAtItsOwnSizeOrTheOneAsked) {
+  Put("Art/pill.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50' viewBox='0 0 200 100'>"
+                      "<rect width='200' height='100' fill='#3080ff'/></svg>");
+  Put("Art/boxed.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 60 30'>"
+                       "<rect width='60' height='30' fill='#3080ff'/></svg>");
+  struct Case {
+    const char* file;
+    int w, h, wantW, wantH;
+  };
+  for (const Case& c : std::vector<Case>{{"pill.svg", 0, 0, 100, 50}, {"pill.svg", 40, 0, 40, 20},
+                                         {"pill.svg", 0, 25, 50, 25}, {"pill.svg", 300, 300, 300, 150},
+                                         {"boxed.svg", 0, 0, 60, 30}, {"boxed.svg", 0, 60, 120, 60}}) {
+    SCOPED_TRACE(std::string(c.file) + " asked " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto tex = core::LoadImageFile(tmp.Path() / "Art" / c.file, c.w, c.h);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->Width(), c.wantW);
+    EXPECT_EQ(tex->Height(), c.wantH);
+    EXPECT_EQ(tex->GetPixel32(c.wantW / 2, c.wantH / 2).b, 255);
+  }
 }
 
 // A 16 x 16 palette PNG whose tRNS chunk claims 256 MB (one byte changed);

@@ -62,10 +62,15 @@ const std::vector<Write>& Writes() {
       {"preferences save", "preferences not saved",
        [](const fs::path& dir) {
          core::Preferences::Open(dir / "prefs.json");
-         core::Preferences::SetInt("ZoripCoins", 999);
-         bool saved = core::Preferences::Save();
-         // Kept in memory for a later try.
-         return saved || core::Preferences::GetInt("ZoripCoins", 0) != 999;
+         // Every reward saves: the trouble is said once, not at each save.
+         bool saved = false;
+         for (int coins = 997; coins <= 999; ++coins) {
+           core::Preferences::SetInt("ZoripCoins", coins);
+           saved = core::Preferences::Save() || saved;
+         }
+         // Kept in memory for a later try, and the player is to be told once.
+         const bool told = core::Preferences::TakeUnsavedNotice() && !core::Preferences::TakeUnsavedNotice();
+         return saved || !told || core::Preferences::GetInt("ZoripCoins", 0) != 999;
        }},
       {"screenshot over an old one", "shot.png",
        [](const fs::path& dir) {
@@ -132,6 +137,12 @@ TEST_P(DataFolderFault, TheProgramRunsOnAndKeepsTheGoodFiles) {
         auto shot = fault::RunProgram({"--data-dir", dir.string(), "--size", "360x640", "--script", script.string()});
         if (shot.status != 1) problems += "screenshot run: status " + std::to_string(shot.status) + "\n" + shot.output;
         if (shot.output.find("shot.png") == std::string::npos) problems += "the failed screenshot is not named:\n" + shot.output;
+        for (const auto* run : {&plain, &shot}) {
+          // One line about saving per run, however often the game saves.
+          size_t said = 0;
+          for (size_t at = 0; (at = run->output.find("preferences not saved", at)) != std::string::npos; ++at) ++said;
+          if (said != 1) problems += std::to_string(said) + " lines about saving:\n" + run->output;
+        }
         for (const auto* run : {&plain, &shot})
           if (run->output.find("runtime error") != std::string::npos ||
               run->output.find("AddressSanitizer") != std::string::npos)

@@ -227,7 +227,12 @@ TEST_F(CrossPromoTest, TheFirstTileFetchesTheListAndEveryIconButItsOwnSkippingFa
     engine.RunFor(3.0);
     EXPECT_NE(Showing(tile), "com.maker.self");
   }
-  ASSERT_TRUE(Pump(engine, [&] { return SeenCount(Impression("com.maker.gamma")) == 1; }));
+  // Each impression is its own fire-and-forget request: wait for both.
+  ASSERT_TRUE(Pump(engine, [&] {
+    return SeenCount(Impression("com.maker.gamma")) == 1 && SeenCount(Impression("com.maker.alpha")) == 1;
+  }));
+  Settle();
+  EXPECT_EQ(SeenCount(Impression("com.maker.gamma")), 1u);
   EXPECT_EQ(SeenCount(Impression("com.maker.alpha")), 1u);
   EXPECT_EQ(SeenCount(Impression("com.maker.self")), 0u);
 }
@@ -254,7 +259,10 @@ TEST_F(CrossPromoTest, IconsTakeTurnsEveryThreeSecondsAndCountOncePerActivation)
   // Off: no turns. On again: no new download, the next icon after 3 s, and
   // impressions counted afresh.
   tile->Object().SetActive(false);
-  ASSERT_TRUE(Pump(engine, [&] { return SeenCount(Impression("com.a.three")) == 1; }));
+  ASSERT_TRUE(Pump(engine, [&] {
+    return SeenCount(Impression("com.a.one")) >= 1 && SeenCount(Impression("com.a.two")) >= 1 &&
+           SeenCount(Impression("com.a.three")) >= 1;
+  }));
   Settle();
   for (const char* id : {"com.a.one", "com.a.two", "com.a.three"}) EXPECT_EQ(SeenCount(Impression(id)), 1u) << id;
   engine.RunFor(9.0);

@@ -29,9 +29,13 @@ class LocalServer {
   LocalServer() {
     // Idle client connections must not hold up Stop() for long.
     server_.set_keep_alive_timeout(1);
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Recorded as the request arrives, before it is answered: once the
+    // client has its answer, the request is in the list (the logger runs
+    // only after the answer is sent, so a test could look too early).
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(req.target);
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     // A handler that holds its answer until the test ends (at most 10 s).
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {

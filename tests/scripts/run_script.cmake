@@ -6,6 +6,8 @@
 # folder) to come out byte for byte the same, and the output too.
 # THEN: a second launch on the same data folder plays this script (what a
 # player finds after a restart); THEN_OUTPUT: a regex its output must match.
+# BREAK: the data folder is broken before the run: "data-file" (the folder
+# is a file), "prefs-folder" (prefs.json is a folder, so it cannot be read).
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()
@@ -18,7 +20,14 @@ function(run_once data out_var)
     set(expected_output "${THEN_OUTPUT}")
   else()
     file(REMOVE_RECURSE "${data}")
-    file(MAKE_DIRECTORY "${data}")
+    if(BREAK STREQUAL "data-file")
+      file(WRITE "${data}" "not a folder\n")
+    else()
+      file(MAKE_DIRECTORY "${data}")
+    endif()
+    if(BREAK STREQUAL "prefs-folder")
+      file(MAKE_DIRECTORY "${data}/prefs.json")
+    endif()
   endif()
   set(cmd "${PROGRAM}" --headless --data-dir "${data}")
   if(script)

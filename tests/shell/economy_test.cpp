@@ -3,6 +3,14 @@
 #include "ShellFixture.h"
 #include "shell/MainPanel.h"
 
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/util/Log.h"
+
 namespace {
 
 using shell::BrawnManager;
@@ -174,6 +182,87 @@ TEST_F(Economy, RewardsLiftStaminaAboveTheCeiling) {
   p->ChangeBrawn();
   EXPECT_EQ(TextOf(p->brawns), "12/10");
   EXPECT_FALSE(p->brawnsTime->Object().ActiveSelf());
+}
+
+// Balances stay within 0..999,999,999: a reward on a huge balance saturates
+// instead of wrapping negative, and a negative stored balance reads as 0.
+TEST_F(Economy, CountersSaturateAndNeverReadNegative) {
+  constexpr int kTop = 999'999'999;
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    const char* key;
+    int stored;
+    std::function<void(BrawnManager&)> change;  // null: only read
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"coin reward on the largest int", "ZoripCoins", kMax, [](BrawnManager& b) { b.AddCoins(500); }, kTop},
+      {"coin reward near the ceiling", "ZoripCoins", kTop - 100, [](BrawnManager& b) { b.AddCoins(500); }, kTop},
+      {"huge reward", "ZoripCoins", 1, [](BrawnManager& b) { b.AddCoins(kMax); }, kTop},
+      {"negative stored coins", "ZoripCoins", -50, nullptr, 0},
+      {"negative stored coins plus a reward", "ZoripCoins", std::numeric_limits<int>::min(),
+       [](BrawnManager& b) { b.AddCoins(200); }, 200},
+      {"spending more than held", "ZoripCoins", 30, [](BrawnManager& b) { b.DelCoins(kMax); }, 0},
+      {"stamina reward on the largest int", "Brawns", kMax, [](BrawnManager& b) { b.AddBrawns(2); }, kTop},
+      {"negative stored stamina", "Brawns", -7, nullptr, 0},
+      {"time refill from negative stamina", "Brawns", -7, [](BrawnManager& b) { b.AddBrawnByTime(3); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::Preferences::SetInt(c.key, c.stored);
+    bm().Forget();
+    if (c.change) c.change(bm());
+    const bool coins = std::string(c.key) == "ZoripCoins";
+    EXPECT_EQ(coins ? bm().Coins() : bm().Brawns(), c.expected);
+    if (c.change) {
+      EXPECT_EQ(core::Preferences::GetInt(c.key), c.expected);  // what was saved
+    }
+  }
+}
+
+// Before 1970 a split into seconds must round like the text's milliseconds:
+// the reference written "now" reads back as now, not one second ahead (which
+// reset it, and rewrote the file, every frame).
+TEST_F(Economy, ReferenceBefore1970IsNowNotTheFuture) {
+  using namespace std::chrono;
+  for (double at : {-0.5, -1.0, -0.001, -86'400.25, -1'000'000'000.75, 0.5, 1'750'000'000.999}) {
+    SCOPED_TRACE(at);
+    const auto t = system_clock::time_point(duration_cast<system_clock::duration>(milliseconds(llround(at * 1000))));
+    auto back = BrawnManager::ParseTime(BrawnManager::TimeText(t));
+    ASSERT_TRUE(back) << BrawnManager::TimeText(t);
+    EXPECT_EQ(*back, t);
+
+    clock->now = t;
+    bm().GetBrawnsTime(NowText());
+    core::LogCapture log;
+    EXPECT_EQ(bm().SecondsSinceReference(), 0.0);
+    EXPECT_FALSE(log.Contains("future")) << log.Text();
+  }
+}
+
+// A clock that keeps going back resets the reference every frame; the file
+// is written at most once a second of real time.
+TEST_F(Economy, ReferenceResetsSaveAtMostOnceASecond) {
+  const std::filesystem::path file = core::Preferences::FilePath();
+  bm().GetBrawnsTime(NowText());
+  Advance(-10);
+  EXPECT_EQ(bm().SecondsSinceReference(), 0.0);  // reset and saved
+  EXPECT_EQ(Reference(), NowText());
+  std::filesystem::remove(file);
+  for (int i = 0; i < 30; ++i) {
+    Advance(-1);
+    Frames(1);
+    EXPECT_EQ(bm().SecondsSinceReference(), 0.0);
+    EXPECT_EQ(bm().GetBrawnsTime(), NowText());  // held and stored values stay current
+  }
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the reference reset wrote the file within a second";
+  Real(1.1);
+  Advance(-1);
+  EXPECT_EQ(bm().SecondsSinceReference(), 0.0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(core::Preferences::Open(file));
+  EXPECT_EQ(Reference(), NowText());
 }
 
 }  // namespace
