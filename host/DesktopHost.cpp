@@ -49,11 +49,13 @@ DesktopHost::~DesktopHost() {
 }
 
 std::string DesktopHost::Say(std::string_view key) const {
-  const core::Json& all = HostTexts();
-  const core::Json* entry = core::JsonFind(all, key);
+  return SayFrom(HostTexts(), key, core::Device::SystemLanguage() == "zh");
+}
+
+std::string DesktopHost::SayFrom(const core::Json& texts, std::string_view key, bool chinese) {
+  const core::Json* entry = core::JsonFind(texts, key);
   if (!entry) return std::string(key);
-  std::string lang = core::Device::SystemLanguage() == "zh" ? "zh" : "en";
-  std::string s = core::JsonString(*entry, lang);
+  std::string s = core::JsonString(*entry, chinese ? "zh" : "en");
   return s.empty() ? core::JsonString(*entry, "en", key) : s;
 }
 

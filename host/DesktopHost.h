@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/scene/Ref.h"
+#include "core/util/Json.h"
 #include "host/HostApp.h"
 
 namespace core {
@@ -76,13 +77,17 @@ class DesktopHost : public HostApp {
 
   // Host texts in the host's language, from host/desktop.json.
   std::string Say(std::string_view key) const;
+  // The text of `key` in `texts` (host/desktop.json as read): the language's,
+  // else the English one, else the key itself.
+  static std::string SayFrom(const core::Json& texts, std::string_view key, bool chinese);
+  // The privacy text in the host's language (assets host/privacy[_zh].txt).
+  std::string PrivacyText() const;
 
  private:
   void OpenScreen(Screen s, std::string body);
   void CloseTop();
   void StartVideo(std::string_view tag);
   void AnswerChannel();
-  std::string PrivacyText() const;
   void EnsureOverlay();
   void Changed() { ++revision_; }
 

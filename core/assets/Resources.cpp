@@ -9,6 +9,7 @@
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
+#include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 #ifndef MAKEOVER_ASSETS_DIR
@@ -142,14 +143,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::initi
     Log::Warning("Resources: no text at \"" + std::string(path) + "\" (" + ExtList(exts) + ")");
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    Log::Warning("Resources: cannot read \"" + file.string() + "\"");
+  // Texts are scenes, templates and the host's files: small.
+  constexpr size_t kMaxTextBytes = 16u << 20;
+  std::string text;
+  if (int err = ReadWholeFile(file, kMaxTextBytes, text); err != 0) {
+    Log::Warning("Resources: cannot read \"" + file.string() + "\": " + ReadErrorText(err, kMaxTextBytes));
     return std::nullopt;
   }
-  return ss.str();
+  return text;
 }
 
 void Resources::SetRoot(fs::path root) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Program {
   // The options of this run (defaults until the program sets them).
   static const ProgramOptions& Options();
   static void SetOptions(ProgramOptions options);
+  // Fills `o` from the command line (argv[0] is the program); an error text
+  // when it is wrong, "help" when --help was asked.
+  static std::optional<std::string> ParseOptions(int argc, const char* const* argv, ProgramOptions& o);
 
   // Hooks run once by the program after the engine and platform exist and
   // before the first scene loads, in the order added. Call from a static
