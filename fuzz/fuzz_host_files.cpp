@@ -46,11 +46,21 @@ World& TheWorld() {
   return *world;
 }
 
+// Found once before fuzzing starts: fontconfig keeps its caches for good.
+const std::shared_ptr<core::Font>& TheFont() {
+  static const std::shared_ptr<core::Font> font = core::Font::Default();
+  return font;
+}
+
 }  // namespace
+
+// fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
   TheWorld();
+  TheFont();
   return 0;
 }
 
@@ -87,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::WriteFile(fuzz::AssetsCopy() / "host" / "privacy_zh.txt", data + 1, size - 1);
       w.desktop->Call("YinSiZhengCeVal", "");
       w.engine.Frame();
-      static const auto font = core::Font::Default();
-      if (font) {
+      if (const auto& font = TheFont()) {
         core::TextSettings s;
         s.pixelSize = 28;
         s.wrapWidth = 800;

@@ -1,13 +1,16 @@
 // The preference file as found on disk: any bytes. A file that opens keeps
-// every value through a save and a reopen; one that does not is kept aside
-// byte for byte and the store starts empty.
+// every usable value through a save and a reopen (values of the wrong type
+// are left out one by one); one that is not a preferences file at all is kept
+// aside byte for byte and the store starts empty.
 // fuzz-dict: json.dict
 // fuzz-libs: core
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "FuzzSupport.h"
@@ -22,20 +25,35 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 
 // What the file should hold, read the same way as the store: sections in the
-// order ints, floats, strings (a later one wins for a key given twice).
+// order ints, floats, strings (a later usable value wins for a key given
+// twice); a value that cannot be used, or a section that is not an object,
+// is left out on its own.
 std::map<std::string, Value> Expected(const core::Json& root) {
   std::map<std::string, Value> out;
-  if (const core::Json* ints = core::JsonFind(root, "ints"))
-    for (auto& [k, v] : ints->items()) out[k] = v.get<int>();
-  if (const core::Json* floats = core::JsonFind(root, "floats"))
-    for (auto& [k, v] : floats->items()) {
-      if (v.is_number()) out[k] = static_cast<float>(v.get<double>());
-      else out.erase(k);  // written as bits: the round trip below checks those
+  auto section = [&](const char* name) -> const core::Json* {
+    const core::Json* s = core::JsonFind(root, name);
+    return s && s->is_object() ? s : nullptr;
+  };
+  if (const core::Json* ints = section("ints"))
+    for (auto& [k, v] : ints->items()) {
+      const bool fits = v.is_number_unsigned()  ? std::in_range<int>(v.get<uint64_t>())
+                        : v.is_number_integer() ? std::in_range<int>(v.get<int64_t>())
+                                                : false;
+      if (fits) out[k] = v.get<int>();
     }
-  if (const core::Json* strings = core::JsonFind(root, "strings"))
+  if (const core::Json* floats = section("floats"))
+    for (auto& [k, v] : floats->items()) {
+      if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) out[k] = static_cast<float>(d);
+      } else if (v.is_object()) {
+        out.erase(k);  // written as bits, or left out: the round trip below checks those
+      }
+    }
+  if (const core::Json* strings = section("strings"))
     for (auto& [k, v] : strings->items()) {
       if (v.is_string()) out[k] = v.get<std::string>();
-      else out.erase(k);
+      else if (v.is_object()) out.erase(k);  // bytes in hex, or left out
     }
   return out;
 }
@@ -71,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(file, data, size);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  if (!Preferences::Open(file)) {
+  const bool opened = Preferences::Open(file);
+  FUZZ_CHECK(!Preferences::TakeUnsavedNotice(), "a file that can be read never stops saving");
+  if (!opened) {
     FUZZ_CHECK(!fs::exists(file), "unreadable file moved away");
     int aside = 0;
     for (auto& e : fs::directory_iterator(dir)) {

@@ -1,11 +1,14 @@
 #include "core/platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
@@ -19,6 +22,28 @@
 
 namespace core {
 namespace {
+
+// The GL driver (Mesa's EGL/GL libraries, the DRI driver and its LLVM) stays
+// mapped for the life of the process, whatever unloads it: its threads and
+// allocations live that long, and the leak checker at exit must still find
+// its code and data where they were.
+void PinGlDriver() {
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* n = info->dlpi_name;
+        if (n && *n &&
+            (std::strstr(n, "/dri/") || std::strstr(n, "libEGL") || std::strstr(n, "libGL") ||
+             std::strstr(n, "libLLVM") || std::strstr(n, "libgallium") || std::strstr(n, "libglapi")))
+          static_cast<std::vector<std::string>*>(out)->push_back(n);
+        return 0;
+      },
+      &names);
+  for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 SdlPlatform* g_current = nullptr;
 
@@ -115,6 +140,7 @@ struct SdlPlatform::Impl {
     if (videoUp && glLoaded) {
       window = SDL_CreateWindow(opt.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
       if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer) PinGlDriver();  // loaded by now
       if (!renderer && window) {
         Log::Info(std::string("headless: no accelerated renderer (") + SDL_GetError() + "), using software");
         SDL_DestroyWindow(window);
@@ -151,6 +177,7 @@ struct SdlPlatform::Impl {
     SDL_SetWindowMinimumSize(window, 120, 160);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer) PinGlDriver();
     if (!renderer) {
       Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
