@@ -3,12 +3,45 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 #include "core/assets/Resources.h"
 #include "core/audio/Audio.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 namespace core {
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// A WAV file ("RIFF....WAVE") whose chunks do not all lie inside its bytes is
+// refused before decoding: the decoder takes a chunk's stated length as what
+// to allocate (a 20 KB file could ask for 4 GB). Other files pass.
+bool WavChunksFit(const std::string& bytes, std::string& why) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return true;
+  if (Le32(b + 4) > n - 8) {
+    why = "its RIFF length runs past the end of the file";
+    return false;
+  }
+  for (size_t pos = 12; pos + 8 <= n;) {
+    const uint64_t len = Le32(b + pos + 4);
+    if (len > n - pos - 8) {
+      why = "a chunk runs past the end of the file";
+      return false;
+    }
+    pos += 8 + static_cast<size_t>(len) + (len & 1);  // chunks are padded to even lengths
+  }
+  return true;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
   std::filesystem::path file = Resources::Find(path, {".ogg", ".wav"});
@@ -28,6 +61,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   std::string bytes;
   if (int err = ReadWholeFile(file, kMaxSoundBytes, bytes); err != 0) {
     Log::Warning("AudioClip: cannot open " + file.string() + ": " + ReadErrorText(err, kMaxSoundBytes));
+    return nullptr;
+  }
+  if (std::string why; !WavChunksFit(bytes, why)) {
+    Log::Warning("AudioClip: cannot read " + file.string() + ": " + why);
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

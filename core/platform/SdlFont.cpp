@@ -135,6 +135,14 @@ struct Font::Impl {
       Log::Warning("text: cannot open " + name + " at " + std::to_string(px) + " px: " + TTF_GetError());
       return nullptr;
     }
+    // A font whose lines are many times its size is broken: drawing with it
+    // would make surfaces of gigabytes.
+    if (TTF_FontHeight(f) <= 0 || TTF_FontHeight(f) > 4 * px + 4) {
+      Log::Warning("text: " + name + " states a line height of " + std::to_string(TTF_FontHeight(f)) + " px at " +
+                   std::to_string(px) + " px; not used");
+      TTF_CloseFont(f);
+      return nullptr;
+    }
     sizes[px] = f;
     return f;
   }
@@ -142,7 +150,7 @@ struct Font::Impl {
   int Width(TTF_Font* f, const std::string& s) const {
     if (s.empty()) return 0;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? w : 0;
+    return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? std::max(0, w) : 0;
   }
 
   std::vector<std::string> Lines(TTF_Font* f, std::string_view text, float wrapWidth) const {
@@ -278,18 +286,26 @@ bool Font::HasGlyph(char32_t codepoint) const {
   return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint)) != 0;
 }
 
+namespace {
+// A font file states its own line metrics; a broken one may claim negative or
+// enormous ones. Real fonts stay near 1.2 em, so four em is plenty.
+int Sane(int metric, int pixelSize) {
+  return std::clamp(metric, 0, 4 * std::clamp(pixelSize, kMinPixels, kMaxPixels) + 4);
+}
+int LineSkip(TTF_Font* f, int px) { return Sane(TTF_FontLineSkip(f), px); }
+float BlockHeight(TTF_Font* f, int px, size_t lines, float spacing) {
+  if (lines == 0) return 0;
+  return static_cast<float>(LineSkip(f, px)) * std::clamp(spacing, 0.0f, 10.0f) * static_cast<float>(lines - 1) +
+         static_cast<float>(Sane(TTF_FontHeight(f), px));
+}
+// No text block is drawn larger than this (a texture of 256 MiB).
+constexpr int kMaxBlockSide = 8192;
+}  // namespace
+
 int Font::LineHeight(int pixelSize) const {
   TTF_Font* f = impl_->At(pixelSize);
-  return f ? TTF_FontLineSkip(f) : 0;
+  return f ? LineSkip(f, pixelSize) : 0;
 }
-
-namespace {
-float BlockHeight(TTF_Font* f, size_t lines, float spacing) {
-  if (lines == 0) return 0;
-  return static_cast<float>(TTF_FontLineSkip(f)) * std::max(0.0f, spacing) * static_cast<float>(lines - 1) +
-         static_cast<float>(TTF_FontHeight(f));
-}
-}  // namespace
 
 Vector2 Font::Measure(std::string_view utf8, const TextSettings& settings) const {
   TTF_Font* f = impl_->At(settings.pixelSize);
@@ -297,7 +313,7 @@ Vector2 Font::Measure(std::string_view utf8, const TextSettings& settings) const
   auto lines = impl_->Lines(f, utf8, settings.wrapWidth);
   int w = 0;
   for (auto& l : lines) w = std::max(w, impl_->Width(f, l));
-  return {static_cast<float>(w), BlockHeight(f, lines.size(), settings.lineSpacing)};
+  return {static_cast<float>(w), BlockHeight(f, settings.pixelSize, lines.size(), settings.lineSpacing)};
 }
 
 TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) const {
@@ -308,7 +324,7 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
   std::vector<SDL_Surface*> surfaces(lines.size(), nullptr);
   int width = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
+    if (lines[i].empty() || impl_->Width(f, lines[i]) > kMaxBlockSide) continue;
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) continue;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -316,15 +332,17 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
     surfaces[i] = argb;
     if (argb) width = std::max(width, argb->w);
   }
-  float height = BlockHeight(f, lines.size(), settings.lineSpacing);
+  float height = BlockHeight(f, settings.pixelSize, lines.size(), settings.lineSpacing);
   block.lineCount = static_cast<int>(lines.size());
   block.size = {static_cast<float>(width), height};
   int texH = static_cast<int>(std::ceil(height));
-  if (width > 0 && texH > 0) {
+  if (width > kMaxBlockSide || texH > kMaxBlockSide) {
+    Log::Warning("text: a block of " + std::to_string(width) + "x" + std::to_string(texH) + " px is too large to draw");
+  } else if (width > 0 && texH > 0) {
     auto tex = std::make_shared<Texture2D>(width, texH);
     std::vector<uint8_t>& px = tex->MutableRawData();
     for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-    float skip = static_cast<float>(TTF_FontLineSkip(f)) * std::max(0.0f, settings.lineSpacing);
+    float skip = static_cast<float>(LineSkip(f, settings.pixelSize)) * std::clamp(settings.lineSpacing, 0.0f, 10.0f);
     float align = AnchorFraction(settings.alignment).x;
     for (size_t i = 0; i < surfaces.size(); ++i) {
       SDL_Surface* s = surfaces[i];

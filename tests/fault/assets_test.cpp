@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/data/DataFile.h"
 #include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
+#include "core/render/Font.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/Scene.h"
@@ -239,6 +241,63 @@ TEST_F(AssetFault, MissingSoundLeavesThePlayerSilent) {
   player->Play();
   engine.RunFrames(3);
   EXPECT_FALSE(player->IsPlaying());
+}
+
+// Outside files larger than their cap, or claiming more than they hold, are
+// refused with one line before they are read or decoded (the fuzzers stop at
+// 64 KiB, so the big ones are here). Large files are sparse: nothing is
+// written.
+TEST_F(AssetFault, FilesPastTheirCapAreRefusedUnread) {
+  auto sparse = [&](const std::string& path, off_t size) {
+    fs::create_directories((tmp.Path() / path).parent_path());
+    fault::WriteAll(tmp.Path() / path, "RIFF");
+    fs::resize_file(tmp.Path() / path, static_cast<uintmax_t>(size));
+  };
+  sparse("Art/big.png", 65 << 20);
+  sparse("Art/big.svg", 65 << 20);
+  sparse("Sounds/big.wav", 65 << 20);
+  sparse("Fonts/big.ttf", 129 << 20);
+  sparse("host/big.txt", 17 << 20);
+  // A 60-byte WAV whose data chunk claims 4 GB.
+  std::string wav = "RIFF";
+  auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff); };
+  le32(52);
+  wav += "WAVEfmt ";
+  le32(16);
+  wav += std::string("\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00", 16);
+  wav += "data";
+  le32(0xfffffff0u);
+  wav += std::string(16, '\0');
+  Put("Sounds/claims.wav", wav);
+
+  struct Case {
+    const char* name;
+    std::function<bool()> loads;
+  };
+  const std::vector<Case> cases = {
+      {"picture over 64 MiB", [&] { return core::LoadImageFile(tmp.Path() / "Art/big.png") != nullptr; }},
+      {"SVG over 64 MiB", [&] { return core::LoadImageFile(tmp.Path() / "Art/big.svg", 32, 32) != nullptr; }},
+      {"sound over 64 MiB", [&] { return core::AudioClip::LoadFile(tmp.Path() / "Sounds/big.wav") != nullptr; }},
+      {"WAV claiming 4 GB", [&] { return core::AudioClip::LoadFile(tmp.Path() / "Sounds/claims.wav") != nullptr; }},
+      {"font over 128 MiB", [&] { return core::Font::FromFile(tmp.Path() / "Fonts/big.ttf") != nullptr; }},
+      {"text over 16 MiB", [&] { return core::Resources::LoadText("host/big", {".txt"}).has_value(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
+      std::string problems;
+      rusage before{}, after{};
+      getrusage(RUSAGE_SELF, &before);
+      core::LogCapture log;
+      if (c.loads()) problems += "loaded\n";
+      if (Complaints(log.Text()).size() != 1) problems += "expected one log line, got:\n" + log.Text();
+      getrusage(RUSAGE_SELF, &after);
+      if ((after.ru_maxrss - before.ru_maxrss) / 1024 > 32) problems += "read or allocated it\n";
+      return problems;
+    });
+    EXPECT_TRUE(r.ran) << r.problems;
+    EXPECT_EQ(r.problems, "");
+  }
 }
 
 // A scene that is missing or broken: the scene shown stays and frames go on.
