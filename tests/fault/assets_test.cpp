@@ -12,6 +12,7 @@
 #include "FaultSupport.h"
 #include "core/Engine.h"
 #include "core/assets/Resources.h"
+#include "core/audio/Audio.h"
 #include "core/audio/AudioClip.h"
 #include "core/audio/AudioSource.h"
 #include "core/data/DataFile.h"
@@ -286,6 +287,7 @@ TEST_F(AssetFault, FilesPastTheirCapAreRefusedUnread) {
     SCOPED_TRACE(c.name);
     auto r = fault::InFaultyFolder(tmp.Path(), fault::Folder::Writable, [] {}, [&] {
       std::string problems;
+      core::Audio::Open();  // its own line, if any, is not the file's
       rusage before{}, after{};
       getrusage(RUSAGE_SELF, &before);
       core::LogCapture log;
