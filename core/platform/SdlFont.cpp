@@ -327,7 +327,9 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
     if (lines[i].empty() || impl_->Width(f, lines[i]) > kMaxBlockSide) continue;
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) continue;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    // A broken font may draw a line far taller than it says its lines are.
+    SDL_Surface* argb =
+        s->w <= kMaxBlockSide && s->h <= kMaxBlockSide ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(s);
     surfaces[i] = argb;
     if (argb) width = std::max(width, argb->w);
@@ -350,7 +352,7 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
       int x0 = static_cast<int>(std::round(align * static_cast<float>(width - s->w)));
       int top = static_cast<int>(std::round(skip * static_cast<float>(i)));
       SDL_LockSurface(s);
-      for (int sy = 0; sy < s->h; ++sy) {
+      for (int sy = 0; sy < s->h && top + sy < texH; ++sy) {
         int ty = texH - 1 - (top + sy);  // texture rows count from the bottom
         if (ty < 0 || ty >= texH) continue;
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
