@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -323,13 +324,18 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
   auto lines = impl_->Lines(f, utf8, settings.wrapWidth);
   std::vector<SDL_Surface*> surfaces(lines.size(), nullptr);
   int width = 0;
+  // A broken font may draw a line far taller than it says its lines are:
+  // such a line is measured first and left out, never drawn (drawing one
+  // thousands of pixels tall took seconds).
+  const int tallest = Sane(INT_MAX, settings.pixelSize);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty() || impl_->Width(f, lines[i]) > kMaxBlockSide) continue;
+    int w = 0, h = 0;
+    if (lines[i].empty() || TTF_SizeUTF8(f, lines[i].c_str(), &w, &h) != 0 || w > kMaxBlockSide || h > tallest)
+      continue;
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) continue;
-    // A broken font may draw a line far taller than it says its lines are.
     SDL_Surface* argb =
-        s->w <= kMaxBlockSide && s->h <= kMaxBlockSide ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        s->w <= kMaxBlockSide && s->h <= tallest ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(s);
     surfaces[i] = argb;
     if (argb) width = std::max(width, argb->w);
