@@ -377,9 +377,3 @@ TextBlock Font::Render(std::string_view utf8, const TextSettings& settings) cons
 }
 
 }  // namespace core
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig 2.14 loses a few bytes while it parses its own configuration;
-// the leak checker is told once here instead of in every test run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
