@@ -18,6 +18,8 @@
 #include <string_view>
 #include <thread>
 
+#include "app/Recording.h"
+#include "app/Reset.h"
 #include "core/Engine.h"
 #include "core/audio/Audio.h"
 #include "core/data/DataFile.h"
@@ -49,7 +51,20 @@ constexpr const char* kUsage =
     "  --lucky-bags        the desktop host starts the lucky-bag events now and then\n"
     "  --consent yes|no    store this answer to the advertising consent dialog before the\n"
     "                      first scene, so the dialog is not shown (scripts that are not about it)\n"
-    "  --help              show this text\n";
+    "  --record FILE       write what the player does as a script; replay it with --script FILE\n"
+    "  --host-socket PATH  a host program listening on this local socket answers instead of the\n"
+    "                      desktop host (docs/host-protocol.md)\n"
+    "  --reset             clear the progress in the data folder, after asking on the terminal\n"
+    "  --help              show this text\n"
+    "\n"
+    "Where things live (DATA is --data-dir, else $XDG_DATA_HOME/makeover, else\n"
+    "~/.local/share/makeover):\n"
+    "  progress    DATA/prefs.json: coins, stamina, sign-in, unlocks, skins, settings\n"
+    "  pictures    DATA/MyTovik.png and DATA/Screenshot.png (saved makeovers)\n"
+    "  logs        DATA/events.log (screen events; at 1 MiB it becomes events.log.1 and\n"
+    "              a new one starts); diagnostics go to standard error, more or fewer\n"
+    "              with MAKEOVER_LOG=debug|info|warning|error|off\n"
+    "  caches      none on disk: art is drawn afresh at every start\n";
 
 // Scripted and headless runs repeat exactly unless a seed is given.
 constexpr uint64_t kDefaultSeed = 1;
@@ -88,9 +103,15 @@ int main(int argc, char** argv) {
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!options.language.empty()) core::Device::SetLanguageOverride(options.language);
   if (!options.dataDir.empty()) core::DataFolder::SetOverride(options.dataDir);
+  if (options.reset) return app::RunReset();
   if (options.hasSeed) core::Random::Seed(options.seed);
-  else if (options.headless || !options.script.empty()) core::Random::Seed(kDefaultSeed);
+  else if (options.headless || !options.script.empty() || !options.record.empty()) core::Random::Seed(kDefaultSeed);
   core::Program::SetOptions(options);
+  app::Recording recording;
+  if (std::string why; !recording.Prepare(options, why)) {
+    std::fprintf(stderr, "makeover: %s\n", why.c_str());
+    return 2;
+  }
 
   core::Engine engine;
   core::PlatformOptions screen;
@@ -139,6 +160,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  recording.Start(*sdl);
   if (!options.script.empty()) {
     core::ScriptEnvironment env;
     env.screenshot = [sdl](const std::filesystem::path& file) { return sdl->SaveScreenshot(file); };
@@ -174,6 +196,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
     status = 1;
   }
+  recording.Finish(*sdl);
   sdl->FinishScreenshots();
   return status;
 }

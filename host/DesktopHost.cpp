@@ -11,10 +11,13 @@
 #include "core/platform/SdlPlatform.h"
 #include "core/scene/SceneObject.h"
 #include "core/script/Hooks.h"
+#include "core/script/Recorder.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/AdMediation.h"
+#include "host/ClientIdeMessage.h"
 #include "host/DesktopOverlay.h"
+#include "host/LineHost.h"
 #include "host/TextFile.h"
 
 namespace host {
@@ -32,6 +35,20 @@ const core::Json& HostTexts() {
     return j.is_object() ? j : core::Json::object();
   }();
   return texts;
+}
+
+// An answer the player's choice caused (a video watched or closed, an event
+// started). A scripted replay's host leaves these to the script, so a
+// recording writes them down as they arrive.
+void Decide(std::string_view message, std::string_view text) {
+  if (!core::ScriptRecorder::Recording() || !core::Engine::Exists()) {
+    DeliverHostMessage(message, text);
+    return;
+  }
+  core::Engine::Get().Post([msg = std::string(message), txt = std::string(text)] {
+    core::ScriptRecorder::HostMessage(msg, txt);
+    DeliverHostMessageNow({}, msg, txt);
+  });
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ void DesktopHost::Call(std::string_view command, std::string_view text) {
   } else if (command == "onReqOperate") {
     if (player && options_.luckyBagOperations) {
       // Alternate the two events so both get played.
-      DeliverHostMessage("callAcceptOperate", operations_++ % 2 == 0 ? "Random props" : "Lucky bag rain");
+      Decide("callAcceptOperate", operations_++ % 2 == 0 ? "Random props" : "Lucky bag rain");
     }
   } else if (command == "onReady" || command == "showIconNavtive" || command == "onAbPath" ||
              command == "onEnterGame" || StartsWith(command, "report") ||
@@ -169,7 +186,7 @@ void DesktopHost::StartVideo(std::string_view tag) {
 void DesktopHost::CloseVideo() {
   if (state_.screen != Screen::Video) return;
   CloseTop();
-  DeliverHostMessage("callFail", "closed");
+  Decide("callFail", "closed");
 }
 
 void DesktopHost::CloseScreen() {
@@ -216,7 +233,7 @@ void DesktopHost::Tick(double dt) {
     if (state_.videoLeft <= 0) {
       state_.videoLeft = 0;
       CloseTop();
-      DeliverHostMessage("callMsg", state_.videoTag.empty() ? "ok" : state_.videoTag);
+      Decide("callMsg", state_.videoTag.empty() ? "ok" : state_.videoTag);
     } else if (static_cast<int>(state_.videoLeft + 0.999) != before) {
       Changed();  // the seconds shown went down
     }
@@ -257,17 +274,34 @@ std::string DesktopHost::PrivacyText() const {
   return Say("privacyMissing");
 }
 
-bool SetUpProgramHost(const ProgramHostOptions& options) {
-  DesktopHostOptions d;
-  d.channelFile = options.channelFile;
-  d.scripted = options.scripted;
-  d.luckyBagOperations = options.luckyBagOperations;
-  d.quit = options.quit;
-  std::unique_ptr<HostApp> app = std::make_unique<DesktopHost>(std::move(d));
+bool SetUpProgramHost(const ProgramHostOptions& options, std::string* error) {
+  std::unique_ptr<HostApp> app;
+  if (!options.hostSocket.empty()) {
+    std::string why;
+    auto lines = LineHost::Connect(options.hostSocket, why);
+    if (!lines) {
+      if (error) *error = why;
+      return false;
+    }
+    lines->quit = options.quit;
+    if (core::Engine::Exists() && !core::Engine::Get().GetSystem<LineHostPump>())
+      core::Engine::Get().AddSystem<LineHostPump>();
+    app = std::move(lines);
+  } else {
+    DesktopHostOptions d;
+    d.channelFile = options.channelFile;
+    d.scripted = options.scripted;
+    d.luckyBagOperations = options.luckyBagOperations;
+    d.quit = options.quit;
+    app = std::make_unique<DesktopHost>(std::move(d));
+  }
   bool ok = true;
   if (options.scripted || !options.hostLog.empty()) {
     auto recorder = std::make_unique<RecordingHost>(std::move(app));
-    if (!options.hostLog.empty()) ok = recorder->OpenLog(options.hostLog);
+    if (!options.hostLog.empty() && !recorder->OpenLog(options.hostLog)) {
+      ok = false;
+      if (error) *error = "--host-log: cannot write " + options.hostLog.string();
+    }
     app = std::move(recorder);
   }
   InstallHost(std::move(app));
@@ -287,6 +321,7 @@ const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOption
   p.hostLog = o.hostLog;
   p.scripted = !o.script.empty();
   p.luckyBagOperations = o.luckyBags;
+  p.hostSocket = o.hostSocket;
   p.quit = [] {
     if (auto* platform = core::SdlPlatform::Current()) platform->RequestQuit();
   };
@@ -295,11 +330,18 @@ const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOption
     error = "--channel: no file " + p.channelFile.string();
     return false;
   }
-  if (!SetUpProgramHost(p)) {
-    error = "--host-log: cannot write " + p.hostLog.string();
-    return false;
-  }
+  if (!SetUpProgramHost(p, &error)) return false;
   core::HostHooks::SetMessageHandler([](std::string name, std::string text) { DeliverHostMessage(name, text); });
+  core::HostHooks::SetWaitingRequests([] {
+    std::vector<std::string> waiting;
+    if (ClientIdeMessage* r = ClientIdeMessage::Instance.Get()) {
+      if (r->Action) waiting.emplace_back("a video (ADShowVideo or TestADShowVideo)");
+      for (size_t i = 0; i < r->ActionCh.size(); ++i) waiting.emplace_back("onChannelInfo");
+      if (r->ActionString) waiting.emplace_back("YinSiZhengCeVal");
+      if (r->ActionAb) waiting.emplace_back("onAbPath");
+    }
+    return waiting;
+  });
   core::HostHooks::SetCommandLog([] {
     std::vector<core::HostCommandRecord> out;
     if (auto* r = FindHost<RecordingHost>())

@@ -103,14 +103,16 @@ class DesktopHost : public HostApp {
 struct ProgramHostOptions {
   std::filesystem::path channelFile;  // --channel
   std::filesystem::path hostLog;      // --host-log
+  std::filesystem::path hostSocket;   // --host-socket: a host over lines instead of the desktop one
   bool scripted = false;              // --script
   bool luckyBagOperations = false;
   std::function<void()> quit;
 };
 
-// Installs the desktop host (behind a recorder when commands are logged or a
-// script plays, so the script can check them) and the mediation stand-in.
-// False when the host log cannot be written; the host is installed anyway.
-bool SetUpProgramHost(const ProgramHostOptions& options);
+// Installs the desktop host, or the host over lines (behind a recorder when
+// commands are logged or a script plays, so the script can check them), and
+// the mediation stand-in. False with `error` when the host log cannot be
+// written (the host is installed anyway) or the line host cannot connect.
+bool SetUpProgramHost(const ProgramHostOptions& options, std::string* error = nullptr);
 
 }  // namespace host

@@ -59,32 +59,58 @@ std::unique_ptr<HostApp> InstallHost(std::unique_ptr<HostApp> app) {
 
 HostApp* CurrentHost() { return Slot().get(); }
 
+namespace {
+
+MessageRoute& Route() {
+  static MessageRoute route;
+  return route;
+}
+
+}  // namespace
+
+void SetMessageRoute(MessageRoute route) { Route() = std::move(route); }
+
+void DeliverHostMessageNow(std::string_view objectName, std::string_view message, std::string_view text) {
+  std::string msg(message), txt(text);
+  if (objectName.empty()) {
+    ClientIdeMessage* receiver = ClientIdeMessage::Instance.Get();
+    if (!receiver) {
+      core::Log::Warning("host message " + msg + ": no message receiver, dropped");
+      return;
+    }
+    Dispatch(receiver->Object(), msg, txt);
+    return;
+  }
+  // The host names an object, never a path.
+  std::string name(objectName);
+  core::SceneObject* obj = name.find('/') != std::string::npos ? nullptr : core::SceneObject::Find(name, true);
+  if (!obj) {
+    core::Log::Warning("host message " + msg + ": no object named \"" + name + "\", dropped");
+    return;
+  }
+  Dispatch(*obj, msg, txt);
+}
+
 void SendHostMessage(std::string_view objectName, std::string_view message, std::string_view text) {
-  Post(
-      [name = std::string(objectName), msg = std::string(message), txt = std::string(text)] {
-        // The host names an object, never a path.
-        core::SceneObject* obj =
-            name.empty() || name.find('/') != std::string::npos ? nullptr : core::SceneObject::Find(name, true);
-        if (!obj) {
-          core::Log::Warning("host message " + msg + ": no object named \"" + name + "\", dropped");
-          return;
-        }
-        Dispatch(*obj, msg, txt);
-      },
-      message);
+  if (objectName.empty()) {
+    core::Log::Warning("host message " + std::string(message) + ": no object named, dropped");
+    return;
+  }
+  if (Route()) {
+    Route()(objectName, message, text);
+    return;
+  }
+  Post([name = std::string(objectName), msg = std::string(message), txt = std::string(text)] {
+    DeliverHostMessageNow(name, msg, txt);
+  }, message);
 }
 
 void DeliverHostMessage(std::string_view message, std::string_view text) {
-  Post(
-      [msg = std::string(message), txt = std::string(text)] {
-        ClientIdeMessage* receiver = ClientIdeMessage::Instance.Get();
-        if (!receiver) {
-          core::Log::Warning("host message " + msg + ": no message receiver, dropped");
-          return;
-        }
-        Dispatch(receiver->Object(), msg, txt);
-      },
-      message);
+  if (Route()) {
+    Route()({}, message, text);
+    return;
+  }
+  Post([msg = std::string(message), txt = std::string(text)] { DeliverHostMessageNow({}, msg, txt); }, message);
 }
 
 // ---- recording -----------------------------------------------------------

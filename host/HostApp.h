@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,17 @@ class HostMessageHandler {
 void SendHostMessage(std::string_view objectName, std::string_view message, std::string_view text);
 // The same, addressed to the message receiver's object (whatever its name).
 void DeliverHostMessage(std::string_view message, std::string_view text);
+
+// Delivers one at once (call it between frames): to the object named
+// `objectName`, or to the message receiver's object when that is empty.
+// Whatever goes wrong is logged as a warning or an error.
+void DeliverHostMessageNow(std::string_view objectName, std::string_view message, std::string_view text);
+
+// Where SendHostMessage and DeliverHostMessage go instead of the engine's
+// queue: a host served to another program (objectName empty: the message
+// receiver). Empty restores the queue.
+using MessageRoute = std::function<void(std::string_view objectName, std::string_view message, std::string_view text)>;
+void SetMessageRoute(MessageRoute route);
 
 // One command as the host received it.
 struct HostCommand {

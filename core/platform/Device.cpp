@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -30,6 +31,11 @@ std::string& LanguageOverride() {
 std::function<bool(std::string_view)>& UrlOpener() {
   static std::function<bool(std::string_view)> opener;
   return opener;
+}
+
+size_t& EventLogLimit() {
+  static size_t limit = Device::kEventLogLimit;
+  return limit;
 }
 
 std::string Lower(std::string_view s) {
@@ -135,6 +141,8 @@ bool Device::OpenURL(std::string_view url) {
   return SpawnOpener(std::string(url));
 }
 
+void Device::SetEventLogLimit(size_t bytes) { EventLogLimit() = bytes ? bytes : kEventLogLimit; }
+
 void Device::LogEvent(std::string_view name, std::string_view data) {
   nlohmann::json line = {{"time", IsoNow()},
                          {"name", std::string(name)},
@@ -142,6 +150,14 @@ void Device::LogEvent(std::string_view name, std::string_view data) {
   std::filesystem::path file = DataFolder::Path() / "events.log";
   // Invalid UTF-8 from outside is replaced rather than thrown on.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Whole lines only: the old log goes aside before this one would pass the limit.
+  struct stat st{};
+  if (::stat(file.c_str(), &st) == 0 && st.st_size > 0 &&
+      static_cast<size_t>(st.st_size) + text.size() > EventLogLimit()) {
+    std::filesystem::path old = file;
+    old += ".1";
+    if (::rename(file.c_str(), old.c_str()) != 0) Log::Warning("LogEvent: cannot move " + file.string() + " aside");
+  }
   // One write of the whole line; a line cut short (a full disk) is taken
   // back, so the log never holds a torn line.
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

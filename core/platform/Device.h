@@ -24,7 +24,12 @@ class Device {
   // Replaces what OpenURL does with valid addresses (tests); empty restores.
   static void SetUrlOpener(std::function<bool(std::string_view)> opener);
   // Appends one JSON line {time, name, data} to DataFolder::Path()/"events.log".
+  // A log that would grow past the limit becomes "events.log.1" (replacing
+  // the one before) and a new one starts, so the folder never fills up.
   static void LogEvent(std::string_view name, std::string_view data);
+  static constexpr size_t kEventLogLimit = 1 << 20;
+  // A smaller limit for tests; 0 restores kEventLogLimit.
+  static void SetEventLogLimit(size_t bytes);
 };
 
 }  // namespace core

@@ -25,6 +25,7 @@ struct State {
   bool pendingBack = false;
   bool warnedOverflow = false;
   std::map<int, std::function<bool()>, std::greater<>> backTakers;  // highest layer first
+  Input::FrameObserver observer;
 
   uint64_t frame = 0;
   bool synced = false;
@@ -54,6 +55,10 @@ void Roll(State& s) {
   s.pending.clear();
   s.backDown = s.pendingBack;
   s.pendingBack = false;
+  if (s.observer && (s.backDown || !s.frameEvents.empty())) {
+    auto observer = s.observer;  // it may replace itself
+    observer(s.frameEvents, s.backDown);
+  }
   if (s.backDown && !s.backTakers.empty()) {
     std::vector<std::function<bool()>> takers;  // a taker may replace itself
     for (auto& [layer, fn] : s.backTakers) takers.push_back(fn);
@@ -178,14 +183,17 @@ void Input::SetBackKeyTaker(int layer, std::function<bool()> taker) {
   if (taker) S().backTakers[layer] = std::move(taker);
   else S().backTakers.erase(layer);
 }
+void Input::SetFrameObserver(FrameObserver observer) { S().observer = std::move(observer); }
 
 const std::vector<PointerEvent>& Input::FrameEvents() { return Synced().frameEvents; }
 
 void Input::Reset() {
-  // The taker is a layer's standing choice, not input: it stays.
+  // The takers and the observer are standing choices, not input: they stay.
   auto takers = std::move(S().backTakers);
+  auto observer = std::move(S().observer);
   S() = State{};
   S().backTakers = std::move(takers);
+  S().observer = std::move(observer);
 }
 
 }  // namespace core

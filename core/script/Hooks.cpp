@@ -34,9 +34,14 @@ std::optional<std::string> Program::ParseOptions(int argc, const char* const* ar
       o.luckyBags = true;
       continue;
     }
+    if (arg == "--reset") {
+      o.reset = true;
+      continue;
+    }
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
                       arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
-                      arg == "--scene" || arg == "--promo-server" || arg == "--consent";
+                      arg == "--scene" || arg == "--promo-server" || arg == "--consent" || arg == "--record" ||
+                      arg == "--host-socket";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -61,6 +66,12 @@ std::optional<std::string> Program::ParseOptions(int argc, const char* const* ar
       o.seed = static_cast<uint64_t>(n);
     } else if (arg == "--script") {
       o.script = std::string(value);
+    } else if (arg == "--record") {
+      if (value.empty()) return "--record needs a file";
+      o.record = std::string(value);
+    } else if (arg == "--host-socket") {
+      if (value.empty()) return "--host-socket needs a path";
+      o.hostSocket = std::string(value);
     } else if (arg == "--host-log") {
       o.hostLog = std::string(value);
     } else if (arg == "--channel") {
@@ -91,6 +102,7 @@ struct State {
   std::vector<Program::StartHook> startHooks;
   HostHooks::MessageHandler messages;
   HostHooks::CommandLog commands;
+  HostHooks::WaitingList waiting;
 };
 
 // Filled from static initialisers of other files: built on first use.
@@ -127,9 +139,14 @@ void HostHooks::SetCommandLog(CommandLog log) { S().commands = std::move(log); }
 bool HostHooks::HasCommandLog() { return static_cast<bool>(S().commands); }
 std::vector<HostCommandRecord> HostHooks::Commands() { return S().commands ? S().commands() : std::vector<HostCommandRecord>{}; }
 
+void HostHooks::SetWaitingRequests(WaitingList list) { S().waiting = std::move(list); }
+bool HostHooks::HasWaitingRequests() { return static_cast<bool>(S().waiting); }
+std::vector<std::string> HostHooks::WaitingRequests() { return S().waiting ? S().waiting() : std::vector<std::string>{}; }
+
 void HostHooks::Reset() {
   S().messages = nullptr;
   S().commands = nullptr;
+  S().waiting = nullptr;
 }
 
 }  // namespace core

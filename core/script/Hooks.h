@@ -36,6 +36,9 @@ struct ProgramOptions {
   std::string promoServer;             // --promo-server: base address of the cross-promotion server
   bool luckyBags = false;              // --lucky-bags: the desktop host starts the lucky-bag events
   std::string consent;                 // --consent: "yes" or "no" stored as the consent dialog's answer; empty: ask
+  std::filesystem::path record;        // --record: write the player's input as a script
+  std::filesystem::path hostSocket;    // --host-socket: the host answers over this local socket
+  bool reset = false;                  // --reset: clear the progress (after asking) and stop
 };
 
 class Program {
@@ -67,6 +70,7 @@ class HostHooks {
  public:
   using MessageHandler = std::function<void(std::string name, std::string text)>;
   using CommandLog = std::function<std::vector<HostCommandRecord>()>;
+  using WaitingList = std::function<std::vector<std::string>()>;
 
   // Where scripted host messages go (the host layer queues them for
   // delivery between frames, as from the real host). Empty removes it.
@@ -79,7 +83,13 @@ class HostHooks {
   static bool HasCommandLog();
   static std::vector<HostCommandRecord> Commands();
 
-  // Removes both (tests).
+  // The requests that wait for the host's answer now, by command name
+  // (`waithost` runs frames until there are none).
+  static void SetWaitingRequests(WaitingList list);
+  static bool HasWaitingRequests();
+  static std::vector<std::string> WaitingRequests();
+
+  // Removes all three (tests).
   static void Reset();
 };
 

@@ -174,8 +174,11 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
   if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
   if (verb == "waitfor") return count(1, 2) && target(1) && (args < 2 || seconds(2));
   if (verb == "waitnet") return count(0, 1) && (args < 1 || seconds(1));
-  if (verb == "tap" || verb == "press" || verb == "hover") return count(1, 1) && target(1);
+  if (verb == "tap" || verb == "press" || verb == "hover") return count(1, 1) && position(1);
+  if (verb == "move") return count(1, 2) && position(1) && (args < 2 || seconds(2));
   if (verb == "release" || verb == "back" || verb == "quit") return count(0, 0);
+  if (verb == "waithost") return count(0, 1) && (args < 1 || seconds(1));
+  if (verb == "locate") return count(1, 1) && target(1);
   if (verb == "drag") return count(2, 3) && position(1) && position(2) && (args < 3 || seconds(3));
   if (verb == "host") return count(1, 2);
   if (verb == "clock") {
@@ -188,6 +191,16 @@ bool CheckLine(const std::vector<std::string>& w, std::string& why) {
   if (verb == "screenshot") return count(1, 1);
   if (verb == "pref") return count(2, 2);
   if (verb == "log") return count(1, 1000);
+  if (verb == "waituntil") {
+    // Any expectation, held as a condition.
+    std::vector<std::string> as(w);
+    as[0] = "expect";
+    if (!CheckLine(as, why)) {
+      if (why.starts_with("expect")) why = "waituntil" + why.substr(6);
+      return false;
+    }
+    return true;
+  }
   if (verb == "expect") {
     if (args < 1) { why = "expect needs what to expect"; return false; }
     const std::string& what = w[1];
@@ -431,6 +444,10 @@ ScriptRunner::Status ScriptRunner::Run(Engine& engine, long maxFrames) {
 }
 
 void ScriptRunner::Fail(const ScriptLine& line, const std::string& what) {
+  if (probing_) {
+    probeFailure_ = what;
+    return;
+  }
   status_ = Status::Failed;
   pending_ = nullptr;
   message_ = script_.name + ":" + std::to_string(line.number) + ": " + what;
@@ -623,9 +640,9 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     if (!Point(line, w[1], at)) return;
     Input::InjectPointer(0, PointerPhase::Moved, at);
     Input::InjectPointer(0, PointerPhase::Began, at);
+    pointerAt_ = at;
     if (verb == "press") {
       pressed_ = true;
-      pressAt_ = at;
       pending_ = [] { return true; };  // one frame
       return;
     }
@@ -640,6 +657,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     Vector2 at;
     if (!Point(line, w[1], at)) return;
     Input::InjectPointer(0, PointerPhase::Moved, at);
+    pointerAt_ = at;
     pending_ = [] { return true; };
   } else if (verb == "release") {
     if (!pressed_) {
@@ -647,8 +665,32 @@ void ScriptRunner::Execute(const ScriptLine& line) {
       return;
     }
     pressed_ = false;
-    Input::InjectPointer(0, PointerPhase::Ended, pressAt_);
+    Input::InjectPointer(0, PointerPhase::Ended, pointerAt_);
     pending_ = [] { return true; };
+  } else if (verb == "move") {
+    // From where the pointer is, held or not; the last step lands exactly on
+    // the point and the next command starts in the same frame, so a row of
+    // moves follows a path without pauses at its corners.
+    Vector2 to;
+    if (!Point(line, w[1], to)) return;
+    double seconds = 0;
+    if (w.size() > 2) ParseNumber(w[2], seconds);
+    Vector2 from = pointerAt_;
+    pointerAt_ = to;
+    if (seconds <= 0) {
+      Input::InjectPointer(0, PointerPhase::Moved, to);
+      return;
+    }
+    double start = Time::RealTime();
+    pending_ = [from, to, seconds, start] {
+      double t = (Time::RealTime() - start) / seconds;
+      if (t < 1.0 - kEpsilon) {
+        Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
+        return false;
+      }
+      Input::InjectPointer(0, PointerPhase::Moved, to);
+      return true;
+    };
   } else if (verb == "drag") {
     Vector2 from, to;
     if (!Point(line, w[1], from) || !Point(line, w[2], to)) return;
@@ -656,6 +698,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     if (w.size() > 3) ParseNumber(w[3], seconds);
     Input::InjectPointer(0, PointerPhase::Moved, from);
     Input::InjectPointer(0, PointerPhase::Began, from);
+    pointerAt_ = to;
     double start = Time::RealTime();
     pending_ = [from, to, seconds, start, ended = false]() mutable {
       if (ended) return true;
@@ -678,6 +721,65 @@ void ScriptRunner::Execute(const ScriptLine& line) {
       return;
     }
     pending_ = [] { return true; };  // messages arrive between frames
+  } else if (verb == "waithost") {
+    // The answer comes from another program, at its pace: wall-clock limit.
+    double limit = w.size() > 1 ? number : kDefaultWaitFor;
+    if (!HostHooks::HasWaitingRequests()) {
+      Fail(line, "expected a host layer that knows its waiting requests, found none installed");
+      return;
+    }
+    if (HostHooks::WaitingRequests().empty()) return;
+    auto start = std::chrono::steady_clock::now();
+    pending_ = [this, &line, start, limit] {
+      auto waiting = HostHooks::WaitingRequests();
+      if (waiting.empty()) return true;
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+        std::string names;
+        for (auto& n : waiting) names += (names.empty() ? "" : ", ") + n;
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", limit);
+        Fail(line, "expected the host to answer within " + std::string(secs) + " s, found " + names + " still waiting");
+      }
+      return false;
+    };
+  } else if (verb == "locate") {
+    std::string why;
+    SceneObject* o = ScriptTargets::Find(w[1], why);
+    if (!o) {
+      Fail(line, "locate " + w[1] + ": expected a target, found " + why);
+      return;
+    }
+    Vector2 p = ScriptTargets::ScreenPoint(*o);
+    char text[256];
+    std::snprintf(text, sizeof text, "locate %s %.1f,%.1f", w[1].c_str(), p.x, p.y);
+    if (env_.print) env_.print(text);
+    else std::printf("script: %s\n", text), std::fflush(stdout);
+  } else if (verb == "waituntil") {
+    // The expectation is tried before every frame until it holds; the state
+    // decides, not how long frames take.
+    auto holds = [this, &line](std::string& why) {
+      ScriptLine as = line;
+      as.words[0] = "expect";
+      probing_ = true;
+      probeFailure_.clear();
+      Expect(as);
+      probing_ = false;
+      why = probeFailure_;
+      return why.empty();
+    };
+    std::string why;
+    if (holds(why)) return;
+    double start = Time::RealTime();
+    pending_ = [this, &line, holds, start] {
+      std::string why;
+      if (holds(why)) return true;
+      if (Time::RealTime() - start >= kDefaultWaitFor - kEpsilon) {
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", kDefaultWaitFor);
+        Fail(line, "waited " + std::string(secs) + " s: " + why);
+      }
+      return false;
+    };
   } else if (verb == "expect") {
     Expect(line);
   } else if (verb == "pref") {

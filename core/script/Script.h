@@ -98,8 +98,11 @@ class ScriptRunner {
   // it is finished.
   std::function<bool()> pending_;
   bool pressed_ = false;
-  Vector2 pressAt_;
+  Vector2 pointerAt_;  // where the script last put the pointer
   size_t hostSeen_ = 0;  // host commands already looked at by `expect hostcmd`
+  // `waituntil` tries an expectation: a failure is kept here, not reported.
+  bool probing_ = false;
+  std::string probeFailure_;
 };
 
 }  // namespace core

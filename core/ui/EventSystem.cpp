@@ -158,6 +158,13 @@ void EventSystem::Move(Pointer& p, Vector2 position) {
   Execute<IDragHandler>(drag, p.data, &IDragHandler::OnDrag);
 }
 
+SceneObject* EventSystem::PressTargetAt(Vector2 screen) {
+  auto hits = Raycaster::RaycastAll(screen);
+  SceneObject* hit = hits.empty() ? nullptr : hits.front().object;
+  SceneObject* down = FindHandler<IPointerDownHandler>(hit);
+  return down ? down : FindHandler<IPointerClickHandler>(hit);
+}
+
 void EventSystem::Press(Pointer& p) {
   SceneObject* hit = p.enter.Get();
   p.data.pressPosition = p.data.position;

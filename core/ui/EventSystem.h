@@ -63,6 +63,9 @@ class EventSystem : public System {
   bool IsDragging(int pointerId) const;
   // True when any pointer is over a raycast target.
   bool IsPointerOverObject() const;
+  // The object a press at `screen` would go to now (its down handler, or
+  // else its click handler); null when it would go to nothing.
+  static SceneObject* PressTargetAt(Vector2 screen);
 
   // Screen point into `rect`'s local space (relative to its pivot) through
   // `cam` (null: screen space). False when the rect cannot be inverted.

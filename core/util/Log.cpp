@@ -45,6 +45,10 @@ void Log::Write(LogLevel level, std::string_view msg) {
     sink(level, msg);
     return;
   }
+  WriteStderr(level, msg);
+}
+
+void Log::WriteStderr(LogLevel level, std::string_view msg) {
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(msg.size()), msg.data());
 }
 

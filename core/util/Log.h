@@ -24,6 +24,8 @@ class Log {
   static LogLevel Level();
   // Replaces the stderr writer; an empty sink restores it. Returns the old sink.
   static Sink SetSink(Sink sink);
+  // The stderr writer itself, for sinks that pass lines on.
+  static void WriteStderr(LogLevel level, std::string_view msg);
 };
 
 // Collects log lines while it lives; for tests.

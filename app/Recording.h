@@ -1,0 +1,31 @@
+#pragma once
+// --record FILE: the program's side of recorded play. The file is opened
+// before anything runs (a bad path stops the program), recording starts
+// where a script would and ends with a picture of the last screen.
+#include <filesystem>
+#include <string>
+
+#include "core/script/Hooks.h"
+
+namespace core {
+class SdlPlatform;
+}
+
+namespace app {
+
+class Recording {
+ public:
+  // False with `error` when the file cannot be written.
+  bool Prepare(const core::ProgramOptions& options, std::string& error);
+  // After the first frame, as a script would begin.
+  void Start(core::SdlPlatform& screen);
+  // The time since the last input and the last screen's picture.
+  void Finish(core::SdlPlatform& screen);
+
+ private:
+  core::ProgramOptions options_;
+  bool wanted_ = false;
+  bool freshData_ = true;
+};
+
+}  // namespace app
