@@ -30,4 +30,16 @@ struct ClientIde {
   static constexpr std::string_view EnterGame = "onEnterGame";
 };
 
+// The native advertisement views' reports (no ClientIde member names them).
+struct AdReports {
+  static constexpr std::string_view Show = "reportAdShow";
+  static constexpr std::string_view Click = "reportAdClick";
+  static constexpr std::string_view Close = "reportAdclose";
+  static constexpr std::string_view Download = "startDownload";
+  static constexpr std::string_view IconShow = "icon_reportAdShow";
+  static constexpr std::string_view IconClick = "icon_reportAdClick";
+  static constexpr std::string_view IconClose = "icon_reportAdclose";
+  static constexpr std::string_view IconDownload = "icon_startDownload";
+};
+
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "core/util/Log.h"
+#include "host/ClientIde.h"
 #include "host/ClientIdeSystem.h"
 #include "host/NativeAdViews.h"
 
@@ -182,10 +183,10 @@ bool NativeAdViewBase::ShowCreative(const Parts& p, const TarvNaviteAdItem& item
 // ---- full view -----------------------------------------------------------------
 
 namespace {
-constexpr std::string_view kFullShow = "reportAdShow", kFullClick = "reportAdClick", kFullClose = "reportAdclose",
-                           kFullDownload = "startDownload";
-constexpr std::string_view kIconShow = "icon_reportAdShow", kIconClick = "icon_reportAdClick",
-                           kIconClose = "icon_reportAdclose", kIconDownload = "icon_startDownload";
+constexpr std::string_view kFullShow = AdReports::Show, kFullClick = AdReports::Click, kFullClose = AdReports::Close,
+                           kFullDownload = AdReports::Download;
+constexpr std::string_view kIconShow = AdReports::IconShow, kIconClick = AdReports::IconClick,
+                           kIconClose = AdReports::IconClose, kIconDownload = AdReports::IconDownload;
 }  // namespace
 
 ADCanvasInfo::ADCanvasInfo() : NativeAdViewBase(true, false) {}
@@ -455,7 +456,7 @@ NativeAdResult ShowIn(std::string_view json) {
   TarvNaviteAdData data;
   std::string error;
   if (!ReadNativeAdData(json, data, &error)) {
-    Log::Debug("native ad: " + error.substr(0, 200));
+    Log::Warning("native advertisement not read: " + error.substr(0, 200));
     return NativeAdResult::NoRecord;
   }
   T* view = FindView<T>();
