@@ -331,7 +331,9 @@ const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOption
     return false;
   }
   if (!SetUpProgramHost(p, &error)) return false;
-  core::HostHooks::SetMessageHandler([](std::string name, std::string text) { DeliverHostMessage(name, text); });
+  // A script's host messages are the host's decisions too: a recording of a
+  // scripted run keeps them.
+  core::HostHooks::SetMessageHandler([](std::string name, std::string text) { Decide(name, text); });
   core::HostHooks::SetWaitingRequests([] {
     std::vector<std::string> waiting;
     if (ClientIdeMessage* r = ClientIdeMessage::Instance.Get()) {

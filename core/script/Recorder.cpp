@@ -1,5 +1,6 @@
 #include "core/script/Recorder.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -99,10 +100,17 @@ void WaitUntil(double when) {
   if (when > s.cursor) s.cursor = when;
 }
 
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 // A name a script can use for `obj`: Type.field where a live component's
-// reference field points at it (as people write scripts; a plain field
-// before an element of a list), else its path; only a name that finds this
-// very object, whose point a press reaches.
+// reference field points at it (as people write scripts: a field named like
+// the object first, then any field, then an element of a list), else its
+// path; only a name that finds this very object, whose point a press reaches.
 std::string NameOf(SceneObject* obj) {
   if (!obj || obj->IsDestroyed()) return {};
   if (EventSystem::PressTargetAt(ScriptTargets::ScreenPoint(*obj)) != obj) return {};
@@ -110,9 +118,9 @@ std::string NameOf(SceneObject* obj) {
     std::string why;
     return ScriptTargets::Find(name, why) == obj;
   };
-  std::string field, element;
+  std::string best[3];
   std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    if (!field.empty() || o.IsDestroyed()) return;
+    if (!best[0].empty() || o.IsDestroyed()) return;
     for (auto& c : o.Components()) {
       if (!c->IsAlive()) continue;
       const TypeInfo* info = TypeRegistry::Find(c->TypeName());
@@ -124,9 +132,9 @@ std::string NameOf(SceneObject* obj) {
         for (size_t i = 0; i < list.size(); ++i) {
           if (list[i] != obj) continue;
           std::string name = std::string(c->TypeName()) + "." + f.name;
-          bool plain = list.size() == 1;
-          if (!plain) name += "[" + std::to_string(i) + "]";
-          if ((plain ? field : element).empty() && finds(name)) (plain ? field : element) = name;
+          int rank = list.size() > 1 ? 2 : SameWord(f.name, obj->name) ? 0 : 1;
+          if (rank == 2) name += "[" + std::to_string(i) + "]";
+          if (best[rank].empty() && finds(name)) best[rank] = name;
         }
       }
     }
@@ -134,8 +142,8 @@ std::string NameOf(SceneObject* obj) {
       if (SceneObject* ch = o.Child(i)) walk(*ch);
   };
   SceneObject::ForEachRoot(walk);
-  if (!field.empty()) return field;
-  if (!element.empty()) return element;
+  for (auto& b : best)
+    if (!b.empty()) return b;
   std::string path = obj->Path();
   return finds(path) ? path : std::string{};
 }

@@ -8,6 +8,8 @@
 # player finds after a restart); THEN_OUTPUT: a regex its output must match.
 # BREAK: the data folder is broken before the run: "data-file" (the folder
 # is a file), "prefs-folder" (prefs.json is a folder, so it cannot be read).
+# REPLAY: the run is recorded (--record) and the recording then played on a
+# fresh data folder; both must leave the same picture of the last screen.
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()
@@ -33,7 +35,7 @@ function(run_once data out_var)
   if(script)
     list(APPEND cmd --script "${script}")
   endif()
-  list(APPEND cmd ${ARGS})
+  list(APPEND cmd ${ARGS} ${EXTRA})
   execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   set(all "${out}${err}")
   if(NOT "${rc}" STREQUAL "${STATUS}")
@@ -45,7 +47,21 @@ function(run_once data out_var)
   set(${out_var} "${all}" PARENT_SCOPE)
 endfunction()
 
+if(REPLAY)
+  set(EXTRA --record "${DATA}/recorded.txt")
+endif()
 run_once("${DATA}/1" first)
+if(REPLAY)
+  set(EXTRA "")
+  set(SCRIPT "${DATA}/recorded.txt")
+  run_once("${DATA}/2" replayed)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${DATA}/1/recorded-end.png" "${DATA}/2/recorded-end.png"
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    file(READ "${DATA}/recorded.txt" recorded)
+    message(FATAL_ERROR "the replay's last screen differs from the recorded run's; the recording:\n${recorded}")
+  endif()
+endif()
 if(THEN)
   run_once("${DATA}/1" restarted "${THEN}")
 endif()
