@@ -21,6 +21,7 @@
 #include "app/Recording.h"
 #include "app/Reset.h"
 #include "core/Engine.h"
+#include "core/assets/Resources.h"
 #include "core/audio/Audio.h"
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
@@ -66,6 +67,12 @@ constexpr const char* kUsage =
     "              with MAKEOVER_LOG=debug|info|warning|error|off\n"
     "  caches      none on disk: art is drawn afresh at every start\n";
 
+// Where things live now, after the usage text.
+void PrintPlaces() {
+  std::printf("\nHere DATA is %s\nand the game's assets are in %s\n", core::DataFolder::Where().c_str(),
+              core::Resources::Root().c_str());
+}
+
 // Scripted and headless runs repeat exactly unless a seed is given.
 constexpr uint64_t kDefaultSeed = 1;
 
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
   if (auto problem = core::Program::ParseOptions(argc, argv, options)) {
     if (*problem == "help") {
       std::fputs(kUsage, stdout);
+      if (!options.dataDir.empty()) core::DataFolder::SetOverride(options.dataDir);
+      PrintPlaces();
       return 0;
     }
     return Usage(*problem);

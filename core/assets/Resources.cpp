@@ -21,8 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An installed program finds its assets in <prefix>/share/makeover beside
+// its <prefix>/bin, wherever the prefix is; one run from the build tree uses
+// the source tree's.
+fs::path DefaultRoot() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path().parent_path() / "share" / "makeover";
+    if (fs::is_regular_file(installed / "scenes" / "list.json", ec)) return installed;
+  }
+  return MAKEOVER_ASSETS_DIR;
+}
+
 struct Store {
-  fs::path root = MAKEOVER_ASSETS_DIR;
+  fs::path root = DefaultRoot();
   std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
