@@ -656,4 +656,32 @@ TEST(DeviceTest, LanguageUrlsAndEvents) {
   EXPECT_EQ(Device::ScreenSize(), Vector2(1080, 1920));  // no platform
 }
 
+TEST(DeviceTest, TheEventLogTurnsOverAtItsLimitInWholeLines) {
+  fs::path dir = fs::temp_directory_path() / ("device_log_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  DataFolder::SetOverride(dir);
+  Device::SetEventLogLimit(1000);
+  for (int i = 0; i < 60; ++i) Device::LogEvent("screen", "event " + std::to_string(i));
+  Device::SetEventLogLimit(0);
+  auto lines = [](const fs::path& f) {
+    std::vector<std::string> out;
+    std::ifstream in(f);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  auto now = lines(dir / "events.log"), old = lines(dir / "events.log.1");
+  EXPECT_LE(fs::file_size(dir / "events.log"), 1000u);
+  EXPECT_LE(fs::file_size(dir / "events.log.1"), 1000u);
+  ASSERT_FALSE(now.empty());
+  ASSERT_FALSE(old.empty());
+  // The newest line is last in the live log, the one before it ends the old log.
+  EXPECT_NE(now.back().find("\"event 59\""), std::string::npos) << now.back();
+  for (auto& l : now) EXPECT_EQ(l.back(), '}') << l;
+  for (auto& l : old) EXPECT_EQ(l.back(), '}') << l;
+  int last = std::stoi(old.back().substr(old.back().find("event ") + 6));
+  EXPECT_NE(now.front().find("\"event " + std::to_string(last + 1) + "\""), std::string::npos) << now.front();
+  DataFolder::SetOverride({});
+  fs::remove_all(dir);
+}
+
 }  // namespace

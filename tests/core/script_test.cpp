@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,7 +44,9 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"wait soon", "s.txt:1: wait: \"soon\" is not a number of seconds"},
       {"wait -1", "s.txt:1: wait: \"-1\" is not a number of seconds"},
       {"waitfor Panel.x[ 3", "s.txt:1: waitfor: \"Panel.x[\" is not a target"},
-      {"tap 1Panel", "s.txt:1: tap: \"1Panel\" is not a target"},
+      {"tap 1Panel", "s.txt:1: tap: \"1Panel\" is neither x,y nor a target"},
+      {"move 1,2 -1", "s.txt:1: move: \"-1\" is not a number of seconds"},
+      {"locate 3,4", "s.txt:1: locate: \"3,4\" is not a target"},
       {"drag 1,2 nowhere! 0.5", "s.txt:1: drag: \"nowhere!\" is neither x,y nor a target"},
       {"release now", "s.txt:1: release takes 0 arguments, got 1"},
       {"expect text Panel.label", "s.txt:1: expect text takes 2 arguments, got 1"},
@@ -192,6 +196,64 @@ TEST_F(ScriptRunTest, HoverApartFitsAndPref) {
   EXPECT_EQ(Preferences::GetInt("A"), 12);
   EXPECT_FLOAT_EQ(Preferences::GetFloat("B"), 0.5f);
   EXPECT_EQ(Preferences::GetString("C"), "hello");
+}
+
+TEST_F(ScriptRunTest, PositionsMovesAndTheHeldPointer) {
+  // tap and press take positions as well as targets; release lifts where
+  // the pointer is; moves follow a path, landing on each corner.
+  SceneObject* panel = Scenes::Active().Find("Canvas/DemoPanel");
+  auto* probe = panel->AddComponent<PointerProbe>();
+  Vector2 button = ScriptTargets::ScreenPoint(*Scenes::Active().Find("Canvas/DemoPanel/Button"));
+  char tap[64];
+  std::snprintf(tap, sizeof tap, "tap %g,%g\n", button.x, button.y);
+  EXPECT_EQ(Run(std::string(tap) + "expect text DemoPanel.label \"Tapped 1\""), "");
+  std::vector<Vector2> seen;
+  Input::SetFrameObserver([&](const std::vector<PointerEvent>& events, bool) {
+    for (auto& e : events) seen.push_back(e.position);
+  });
+  uint64_t before = Time::FrameCount();
+  EXPECT_EQ(Run("press DemoPanel\nmove 300,100 0.25\nmove 300,400 0.25\nmove 500,400\nrelease"), "");
+  Input::SetFrameObserver(nullptr);
+  EXPECT_EQ(Time::FrameCount() - before, 1u + 15u + 15u + 1u);  // press, two timed moves, release
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Vector2(300, 100)), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Vector2(300, 400)), seen.end());
+  EXPECT_EQ(seen.back(), Vector2(500, 400));  // released where the pointer went
+  EXPECT_EQ(probe->dragEnds, 1);
+  EXPECT_EQ(probe->last, Vector2(500, 400));
+  EXPECT_EQ(Run("locate DemoPanel.button"), "");
+  char where[64];
+  std::snprintf(where, sizeof where, "locate DemoPanel.button %.1f,%.1f", button.x, button.y);
+  EXPECT_EQ(printed.back(), where);
+}
+
+TEST_F(ScriptRunTest, WaitUntilHoldsAnyExpectationAsACondition) {
+  SceneObject* canvas = Scenes::Active().Find("Canvas");
+  auto* panel = canvas->Find("DemoPanel")->GetComponent<DemoPanel>();
+  panel->Invoke(0.5, [] { Preferences::SetInt("later", 3); });
+  uint64_t before = Time::FrameCount();
+  EXPECT_EQ(Run("waituntil pref later 3\nwaituntil scene Demo\nwaituntil panel DemoPanel"), "");
+  EXPECT_NEAR(double(Time::FrameCount() - before), 30, 2);
+  EXPECT_EQ(Run("waituntil nopanel DemoPanel"),
+            "t.txt:1: waited 10 s: expected no live DemoPanel, found one at /Canvas/DemoPanel");
+  Script s;
+  std::string error;
+  EXPECT_FALSE(Script::Parse("waituntil colour X", "s.txt", s, error));
+  EXPECT_EQ(error.rfind("s.txt:1: waituntil: unknown check \"colour\" (scene, ", 0), 0u) << error;
+  // waithost: no host layer that knows its requests is a clear failure;
+  // one that answers in time passes; one that never does names what waits.
+  EXPECT_EQ(Run("waithost"), "t.txt:1: expected a host layer that knows its waiting requests, found none installed");
+  int left = 3;
+  HostHooks::SetWaitingRequests([&] {
+    return left-- > 0 ? std::vector<std::string>{"onChannelInfo"} : std::vector<std::string>{};
+  });
+  EXPECT_EQ(Run("waithost 5"), "");
+  HostHooks::SetWaitingRequests([] { return std::vector<std::string>{"onChannelInfo", "YinSiZhengCeVal"}; });
+  Script s2;
+  ASSERT_TRUE(Script::Parse("waithost 0.2", "t.txt", s2, error));
+  ScriptRunner runner(std::move(s2));
+  while (runner.Step() == ScriptRunner::Status::Running) engine.Frame();  // the limit is wall-clock time
+  EXPECT_EQ(runner.Message(),
+            "t.txt:1: expected the host to answer within 0.2 s, found onChannelInfo, YinSiZhengCeVal still waiting");
 }
 
 TEST_F(ScriptRunTest, TargetsResolveOrSayWhy) {
