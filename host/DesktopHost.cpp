@@ -60,6 +60,9 @@ DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(option
     DesktopHost* h = FindHost<DesktopHost>();
     return h && h->Back();
   });
+  // The same screens are the host's in a recording: a replay's host shows
+  // none of them and gets the outcomes as host lines.
+  core::ScriptRecorder::IgnorePressesOn([](const core::SceneObject& o) { return o.GetComponent<DesktopOverlay>() != nullptr; });
 }
 DesktopHost::~DesktopHost() {
   if (auto* o = overlay_.Get(); o && core::Engine::Exists()) core::SceneObject::Destroy(o);

@@ -13,6 +13,7 @@
 #include "core/store/DataFolder.h"
 #include "core/time/Time.h"
 #include "core/ui/EventSystem.h"
+#include "core/ui/Raycast.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -46,6 +47,8 @@ struct State {
   // Lines that arrived during a press, written after it.
   std::vector<std::pair<double, std::string>> held;
   bool warnedFingers = false;
+  std::function<bool(const SceneObject&)> ignore;
+  bool ignoring = false;  // the press under way is the layer's
 };
 
 State& S() {
@@ -246,10 +249,17 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
     }
     if (e.phase == PointerPhase::Began) {
       if (s.pressed) EndPress();
+      auto hits = Raycaster::RaycastAll(e.position);
+      s.ignoring = false;
+      if (s.ignore && !hits.empty())
+        for (SceneObject* o = hits.front().object; o && !s.ignoring; o = o->Parent()) s.ignoring = s.ignore(*o);
+      if (s.ignoring) continue;
       s.pressed = true;
       s.path = {{now, e.position}};
       s.farthest = 0;
       s.target = NameOf(EventSystem::PressTargetAt(e.position));
+    } else if (s.ignoring) {
+      if (e.phase == PointerPhase::Ended || e.phase == PointerPhase::Canceled) s.ignoring = false;
     } else if (s.pressed) {
       s.path.push_back({now, e.position});
       Vector2 d = e.position - s.path.front().at;
@@ -291,6 +301,8 @@ bool ScriptRecorder::Start(const fs::path& file, const std::vector<std::string>&
 }
 
 bool ScriptRecorder::Recording() { return S().active; }
+
+void ScriptRecorder::IgnorePressesOn(std::function<bool(const SceneObject&)> ignore) { S().ignore = std::move(ignore); }
 
 void ScriptRecorder::HostMessage(std::string_view name, std::string_view text) {
   State& s = S();

@@ -14,6 +14,8 @@
 
 namespace core {
 
+class SceneObject;
+
 class ScriptRecorder {
  public:
   // Begins writing `file` (replaced); `header` lines go first as comments.
@@ -32,6 +34,11 @@ class ScriptRecorder {
   // leave one to compare. Returns the picture's file name (in the data
   // folder), empty when nothing was recording.
   static std::string Finish(const std::function<bool(const std::filesystem::path&)>& save);
+
+  // Presses on what this says (a layer above the game: the host's own
+  // screens) are left out, like the back key such a layer takes: a replay's
+  // host may not show that layer, and what it decided comes as host lines.
+  static void IgnorePressesOn(std::function<bool(const SceneObject& hit)> ignore);
 
   // Seconds per frame the written waits are counted in (the headless step).
   static constexpr double kStep = 1.0 / 60.0;
