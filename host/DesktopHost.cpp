@@ -60,9 +60,20 @@ DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(option
     DesktopHost* h = FindHost<DesktopHost>();
     return h && h->Back();
   });
-  // The same screens are the host's in a recording: a replay's host shows
-  // none of them and gets the outcomes as host lines.
-  core::ScriptRecorder::IgnorePressesOn([](const core::SceneObject& o) { return o.GetComponent<DesktopOverlay>() != nullptr; });
+  // In a recording, what the player does on a screen only a player gets (a
+  // video, a question, a placement's interstitial) is the host's: a
+  // scripted replay's host shows none of them and gets their outcomes as
+  // host lines. Screens both show (the privacy text, the mediation's
+  // interstitial) are played like the game's own.
+  core::ScriptRecorder::IgnoreInput(
+      [](const core::SceneObject* hit) {
+        DesktopHost* h = FindHost<DesktopHost>();
+        if (!h || !h->PlayerOnlyScreen()) return false;
+        if (!hit) return true;  // the back key
+        for (const core::SceneObject* o = hit; o; o = o->Parent())
+          if (o->GetComponent<DesktopOverlay>()) return true;
+        return false;
+      });
 }
 DesktopHost::~DesktopHost() {
   if (auto* o = overlay_.Get(); o && core::Engine::Exists()) core::SceneObject::Destroy(o);
@@ -91,7 +102,7 @@ void DesktopHost::Call(std::string_view command, std::string_view text) {
     if (player) StartVideo(text);
     else core::Log::Info("host: video \"" + std::string(text) + "\" waits for the script's answer");
   } else if (command == "ADInterstitial" || command == "TestADInterstitial") {
-    if (player) ShowInterstitial(Say("interstitial"));
+    if (player) OpenScreen(Screen::Interstitial, Say("interstitial"), true);
   } else if (command == "ADShowNative" || command == "TestADShowNative" || command == "ADShowNativeNt") {
     if (player) {
       state_.native = Say("native") + " " + std::string(text);
@@ -108,13 +119,13 @@ void DesktopHost::Call(std::string_view command, std::string_view text) {
   } else if (command == "onShowSideCardView") {
     ShowToast(Say("sideCard"));
   } else if (command == "YinSiZhengCe") {
-    OpenScreen(Screen::Privacy, PrivacyText());
+    OpenScreen(Screen::Privacy, PrivacyText(), false);
   } else if (command == "YinSiZhengCeVal") {
     DeliverHostMessage("callYSVal", PrivacyText());
   } else if (command == "ADShowQuit") {
-    if (player) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"));
+    if (player) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"), true);
   } else if (command == "onLogout") {
-    if (player) OpenScreen(Screen::ConfirmLogout, Say("logoutQuestion"));
+    if (player) OpenScreen(Screen::ConfirmLogout, Say("logoutQuestion"), true);
   } else if (command == "onChannelInfo") {
     AnswerChannel();
   } else if (command == "onReqOperate") {
@@ -139,7 +150,7 @@ bool DesktopHost::CallStatic(std::string_view className, std::string_view method
   }
   EnsureOverlay();
   if (method == "showExitDialog" && args.empty()) {
-    if (!options_.scripted) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"));
+    if (!options_.scripted) OpenScreen(Screen::ConfirmQuit, Say("quitQuestion"), true);
     return true;
   }
   if (method == "showToast" && args.size() == 1) {
@@ -150,16 +161,18 @@ bool DesktopHost::CallStatic(std::string_view className, std::string_view method
   return false;
 }
 
-void DesktopHost::OpenScreen(Screen s, std::string body) {
+void DesktopHost::OpenScreen(Screen s, std::string body, bool playerOnly) {
   if (state_.screen == Screen::Video) {
     // A video on screen is never hidden by anything but another video.
     core::Log::Info("host: a video is playing, request dropped");
     return;
   }
   // The same screen asked again (the exit question twice) is not stacked.
-  if (state_.screen != Screen::None && state_.screen != s) covered_.emplace_back(state_.screen, std::move(state_.body));
+  if (state_.screen != Screen::None && state_.screen != s)
+    covered_.push_back({state_.screen, std::move(state_.body), playerOnly_});
   state_.screen = s;
   state_.body = std::move(body);
+  playerOnly_ = playerOnly;
   Changed();
 }
 
@@ -167,9 +180,11 @@ void DesktopHost::CloseTop() {
   if (covered_.empty()) {
     state_.screen = Screen::None;
     state_.body.clear();
+    playerOnly_ = false;
   } else {
-    state_.screen = covered_.back().first;
-    state_.body = std::move(covered_.back().second);
+    state_.screen = covered_.back().screen;
+    state_.body = std::move(covered_.back().body);
+    playerOnly_ = covered_.back().playerOnly;
     covered_.pop_back();
   }
   Changed();
@@ -178,8 +193,9 @@ void DesktopHost::CloseTop() {
 void DesktopHost::StartVideo(std::string_view tag) {
   // A new request restarts the countdown; the game only hears the new one.
   if (state_.screen != Screen::None && state_.screen != Screen::Video)
-    covered_.emplace_back(state_.screen, std::move(state_.body));
+    covered_.push_back({state_.screen, std::move(state_.body), playerOnly_});
   state_.screen = Screen::Video;
+  playerOnly_ = true;
   state_.videoTag = std::string(tag);
   state_.videoLeft = options_.videoSeconds;
   state_.body = Say("video");
@@ -219,7 +235,7 @@ void DesktopHost::Confirm(bool yes) {
   else core::Log::Warning("host: nothing to end the program with");
 }
 
-void DesktopHost::ShowInterstitial(std::string label) { OpenScreen(Screen::Interstitial, std::move(label)); }
+void DesktopHost::ShowInterstitial(std::string label) { OpenScreen(Screen::Interstitial, std::move(label), false); }
 
 void DesktopHost::ShowToast(std::string text) {
   if (text.empty()) return;

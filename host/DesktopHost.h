@@ -75,6 +75,10 @@ class DesktopHost : public HostApp {
   // Runs the countdowns; the overlay calls it every frame with real time.
   void Tick(double realSeconds);
 
+  // The screen on top is one only a player gets (a video, a question, a
+  // placement's interstitial); a scripted host would not show it.
+  bool PlayerOnlyScreen() const { return state_.screen != Screen::None && playerOnly_; }
+
   // Host texts in the host's language, from host/desktop.json.
   std::string Say(std::string_view key) const;
   // The text of `key` in `texts` (host/desktop.json as read): the language's,
@@ -84,7 +88,7 @@ class DesktopHost : public HostApp {
   std::string PrivacyText() const;
 
  private:
-  void OpenScreen(Screen s, std::string body);
+  void OpenScreen(Screen s, std::string body, bool playerOnly);
   void CloseTop();
   void StartVideo(std::string_view tag);
   void AnswerChannel();
@@ -93,7 +97,13 @@ class DesktopHost : public HostApp {
 
   DesktopHostOptions options_;
   State state_;
-  std::vector<std::pair<Screen, std::string>> covered_;  // screens under the top one, oldest first
+  struct Covered {
+    Screen screen;
+    std::string body;
+    bool playerOnly;
+  };
+  std::vector<Covered> covered_;  // screens under the top one, oldest first
+  bool playerOnly_ = false;       // of the top screen
   uint64_t revision_ = 1;
   int operations_ = 0;
   core::Ref<core::SceneObject> overlay_;

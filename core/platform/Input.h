@@ -64,10 +64,9 @@ class Input {
   static void SetBackKeyTaker(std::function<bool()> taker) { SetBackKeyTaker(kTopLayer, std::move(taker)); }
   static constexpr int kTopLayer = 100;
 
-  // Sees each frame's raw events and the back key as the game gets it (after
-  // the taker) as the frame's view is built, so a recorder stamps them with
-  // the frame that acts on them. Empty removes it; it stays over Reset like
-  // the taker.
+  // Sees each frame's raw events and back key (before any taker) as the
+  // frame's view is built, so a recorder stamps them with the frame that
+  // acts on them. Empty removes it; it stays over Reset like the taker.
   using FrameObserver = std::function<void(const std::vector<PointerEvent>& events, bool backKey)>;
   static void SetFrameObserver(FrameObserver observer);
 

@@ -47,7 +47,7 @@ struct State {
   // Lines that arrived during a press, written after it.
   std::vector<std::pair<double, std::string>> held;
   bool warnedFingers = false;
-  std::function<bool(const SceneObject&)> ignore;
+  std::function<bool(const SceneObject*)> ignore;
   bool ignoring = false;  // the press under way is the layer's
 };
 
@@ -250,9 +250,7 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
     if (e.phase == PointerPhase::Began) {
       if (s.pressed) EndPress();
       auto hits = Raycaster::RaycastAll(e.position);
-      s.ignoring = false;
-      if (s.ignore && !hits.empty())
-        for (SceneObject* o = hits.front().object; o && !s.ignoring; o = o->Parent()) s.ignoring = s.ignore(*o);
+      s.ignoring = s.ignore && !hits.empty() && s.ignore(hits.front().object);
       if (s.ignoring) continue;
       s.pressed = true;
       s.path = {{now, e.position}};
@@ -267,7 +265,7 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
       if (e.phase == PointerPhase::Ended || e.phase == PointerPhase::Canceled) EndPress();
     }
   }
-  if (backKey) {
+  if (backKey && !(s.ignore && s.ignore(nullptr))) {
     if (s.pressed) {
       s.held.emplace_back(now, "back");
     } else {
@@ -302,7 +300,7 @@ bool ScriptRecorder::Start(const fs::path& file, const std::vector<std::string>&
 
 bool ScriptRecorder::Recording() { return S().active; }
 
-void ScriptRecorder::IgnorePressesOn(std::function<bool(const SceneObject&)> ignore) { S().ignore = std::move(ignore); }
+void ScriptRecorder::IgnoreInput(std::function<bool(const SceneObject*)> ignore) { S().ignore = std::move(ignore); }
 
 void ScriptRecorder::HostMessage(std::string_view name, std::string_view text) {
   State& s = S();

@@ -35,10 +35,11 @@ class ScriptRecorder {
   // folder), empty when nothing was recording.
   static std::string Finish(const std::function<bool(const std::filesystem::path&)>& save);
 
-  // Presses on what this says (a layer above the game: the host's own
-  // screens) are left out, like the back key such a layer takes: a replay's
-  // host may not show that layer, and what it decided comes as host lines.
-  static void IgnorePressesOn(std::function<bool(const SceneObject& hit)> ignore);
+  // Input a layer above the game takes for itself (the host's own screens)
+  // is left out when this says so: with the topmost object under a press,
+  // or null for the back key, asked before the layer acts. A replay's host
+  // may not show that layer; what it decided comes as host lines.
+  static void IgnoreInput(std::function<bool(const SceneObject* hit)> ignore);
 
   // Seconds per frame the written waits are counted in (the headless step).
   static constexpr double kStep = 1.0 / 60.0;

@@ -6,6 +6,9 @@
 #include "HostFixture.h"
 #include "core/platform/Input.h"
 #include "core/script/Hooks.h"
+#include "core/script/Recorder.h"
+#include "core/script/Script.h"
+#include "core/ui/EventSystem.h"
 #include "core/time/Time.h"
 #include "core/ui/Button.h"
 #include "core/ui/Text.h"
@@ -194,6 +197,54 @@ TEST_F(DesktopTest, ScreensStackAndTheBackKeyClosesTheTopOneFirst) {
   EXPECT_NE(Overlay()->body->text.find("personal details"), std::string::npos);
   Overlay()->closeScreen->Press();
   EXPECT_EQ(d->GetState().screen, Screen::None);
+}
+
+TEST_F(DesktopTest, ARecordingKeepsWhatAScriptedHostAlsoShowsAndLeavesTheRestToHostLines) {
+  engine.AddSystem<core::EventSystem>();
+  DesktopHost* d = UseDesktop([](auto& o) { o.videoSeconds = 30; });
+  MakeReceiver();
+  auto file = std::filesystem::path(MAKEOVER_BINARY_DIR) / "test_host_files" / "recorded.txt";
+  std::filesystem::create_directories(file.parent_path());
+  std::string error;
+  ASSERT_TRUE(core::ScriptRecorder::Start(file, {}, error)) << error;
+  auto tapOn = [&](const core::Ref<core::Button>& b) {
+    core::Vector2 at = core::ScriptTargets::ScreenPoint(b->Object());
+    core::Input::InjectPointer(0, core::PointerPhase::Began, at);
+    engine.Frame();
+    core::Input::InjectPointer(0, core::PointerPhase::Ended, at);
+    engine.Frame();
+  };
+  // A video only a player gets: closed with the back key. The key is the
+  // host's; the replay hears the outcome as a host line.
+  AskVideo("unLock");
+  engine.Frame();
+  ASSERT_EQ(d->GetState().screen, Screen::Video);
+  core::Input::InjectBackKey();
+  engine.RunFor(0.2, true);
+  EXPECT_EQ(heard, std::vector<std::string>{"no"});
+  // The exit question, also a player's only: its No button is the host's.
+  d->CallStatic("com.velm.consolivelmutils.Utills", "showExitDialog", {});
+  engine.Frame();
+  ASSERT_EQ(d->GetState().screen, Screen::ConfirmQuit);
+  tapOn(Overlay()->no);
+  EXPECT_EQ(d->GetState().screen, Screen::None);
+  // The mediation's interstitial shows in a scripted run too: played as it was.
+  d->ShowInterstitial("ad");
+  engine.Frame();
+  tapOn(Overlay()->closeScreen);
+  EXPECT_EQ(d->GetState().screen, Screen::None);
+  d->ShowInterstitial("ad");
+  engine.Frame();
+  core::Input::InjectBackKey();
+  engine.RunFor(0.2, true);
+  core::ScriptRecorder::Finish(nullptr);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("host callFail closed\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DesktopOverlay.no"), std::string::npos) << text;
+  EXPECT_NE(text.find("tap DesktopOverlay.closeScreen\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("back\n"), text.rfind("back\n")) << text;  // one back: the interstitial's
+  EXPECT_LT(text.find("tap DesktopOverlay.closeScreen"), text.find("back\n")) << text;
 }
 
 TEST_F(DesktopTest, ScriptedRunsLeavePlayerDecisionsToTheScript) {
