@@ -28,7 +28,7 @@ const std::vector<Command>& Commands() {
        "the menu into play, \"144\" loading finished",
        "", "at each placement; the host shows an advertisement for it or nothing"},
       {ClientIde::iconNative, "iconNative", "\"0_100\"", "callIconNaviteData, if the host has an icon advertisement",
-       "the loading screen starts"},
+       "the loading screen starts; the home screen's icon-advertisement spot appears"},
       {ClientIde::HideNative, "HideNative", "", "", "never"},
       {ClientIde::Quit, "Quit", "\"\"", "",
        "the player confirms leaving, or leaves on a channel without the game's own exit panel; the host ends the "
@@ -59,7 +59,8 @@ const std::vector<Command>& Commands() {
       {ClientIde::ReqOperate, "ReqOperate",
        "the screen: \"1\" menu shown, \"2\" level scene shown (1 s after), \"3\" win panel, \"4\" lost panel",
        "callAcceptOperate, if the host wants a lucky-bag event there", "as the screen opens"},
-      {ClientIde::onSideBar, "onSideBar", "", "", "never"},
+      {ClientIde::onSideBar, "onSideBar", "\"\"", "",
+       "the player taps a side card (shown where showSideCard is true); the host shows its side-card view"},
       {ClientIde::EnterGame, "EnterGame", "", "", "never"},
       {AdReports::Show, "", "the advertisement's adId", "", "a native advertisement the host sent is on screen"},
       {AdReports::Click, "", "the advertisement's adId", "", "the player taps it (not sent while no id is known)"},
