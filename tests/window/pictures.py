@@ -20,23 +20,20 @@ class Picture:
             out += self.rgb[start:start + 3 * w]
         return Picture(w, h, bytes(out))
 
-    def grid(self, cols, rows):
-        """Mean colour of each cell of a cols x rows grid."""
+    def grid(self, cols, rows, step=3):
+        """Mean colour of each cell of a cols x rows grid (every step-th pixel)."""
         cells = []
         for gy in range(rows):
             y0, y1 = gy * self.height // rows, (gy + 1) * self.height // rows
             for gx in range(cols):
                 x0, x1 = gx * self.width // cols, (gx + 1) * self.width // cols
                 sums, n = [0, 0, 0], 0
-                for y in range(y0, y1, 2):
-                    row = 3 * y * self.width
-                    for x in range(x0, x1, 2):
-                        i = row + 3 * x
-                        sums[0] += self.rgb[i]
-                        sums[1] += self.rgb[i + 1]
-                        sums[2] += self.rgb[i + 2]
+                for y in range(y0, y1, step):
+                    for x in range(x0, x1, step):
+                        for k, v in enumerate(self.pixel(x, y)):
+                            sums[k] += v
                         n += 1
-                cells.append(tuple(s / max(n, 1) for s in sums))
+                cells.append(tuple(v / max(n, 1) for v in sums))
         return cells
 
 
@@ -116,23 +113,6 @@ class XwdPicture(Picture):
                     out += bytes(self.pixel(x, y))
             self._rgb = bytes(out)
         return self._rgb
-
-    def grid(self, cols, rows):
-        cells = []
-        for gy in range(rows):
-            y0, y1 = gy * self.height // rows, (gy + 1) * self.height // rows
-            for gx in range(cols):
-                x0, x1 = gx * self.width // cols, (gx + 1) * self.width // cols
-                sums, n = [0, 0, 0], 0
-                for y in range(y0, y1, 3):
-                    for x in range(x0, x1, 3):
-                        r, g, b = self.pixel(x, y)
-                        sums[0] += r
-                        sums[1] += g
-                        sums[2] += b
-                        n += 1
-                cells.append(tuple(v / max(n, 1) for v in sums))
-        return cells
 
     def crop(self, x, y, w, h):
         out = bytearray()
