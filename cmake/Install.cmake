@@ -22,7 +22,7 @@ foreach(size ${MAKEOVER_ICON_SIZES})
   list(APPEND icon_pngs "${generated}/icons/${size}.png")
 endforeach()
 add_custom_command(OUTPUT ${icon_pngs}
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen $<TARGET_FILE:render-icon>
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:render-icon>
           "${packaging}/makeover.svg" "${generated}/icons" ${MAKEOVER_ICON_SIZES}
   DEPENDS render-icon "${packaging}/makeover.svg"
   COMMENT "Drawing the icon at ${MAKEOVER_ICON_SIZES}")

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/data/Registry.h"
+#include "core/platform/Device.h"
 #include "core/platform/Input.h"
 #include "core/scene/Component.h"
 #include "core/scene/SceneObject.h"
@@ -48,6 +49,7 @@ struct State {
   std::vector<std::pair<double, std::string>> held;
   bool warnedFingers = false;
   std::function<bool(const SceneObject*)> ignore;
+  Vector2 first, screen;  // the size the replay plays at, the size now
   bool ignoring = false;  // the press under way is the layer's
 };
 
@@ -240,6 +242,14 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
   State& s = S();
   if (!s.active) return;
   double now = FrameStart();
+  // A window resized while recording: positions from here are of another
+  // screen than the replay's (named targets still find their objects).
+  Vector2 screen = Device::ScreenSize();
+  if (screen != s.screen) {
+    Line("# the screen is " + Number(screen.x, "%.0f") + "x" + Number(screen.y, "%.0f") +
+         " from here; the replay keeps " + Number(s.first.x, "%.0f") + "x" + Number(s.first.y, "%.0f"));
+    s.screen = screen;
+  }
   for (const PointerEvent& e : events) {
     if (e.pointerId != 0) {
       // Scripts drive one pointer; a second finger cannot be written.
@@ -291,6 +301,7 @@ bool ScriptRecorder::Start(const fs::path& file, const std::vector<std::string>&
   for (auto& h : header) Line("# " + h);
   s.active = true;
   s.cursor = Time::RealTime();
+  s.first = s.screen = Device::ScreenSize();
   s.pressed = false;
   s.path.clear();
   s.held.clear();

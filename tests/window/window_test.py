@@ -24,6 +24,7 @@ MAKEOVER_REQUIRE_WINDOW=1 (CI) that is a failure too.
 import argparse
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -57,24 +58,36 @@ class Display:
         xvfb = shutil.which("Xvfb")
         if not xvfb:
             raise SystemExit(skip("Xvfb is not installed (tools/install-deps installs it)"))
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen([xvfb, "-displayfd", str(write), "-screen", "0", "1280x1200x24", "-nolisten", "tcp",
-                                      "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                     stderr=open(os.path.join(work, "xvfb.log"), "w"))
-        os.close(write)
-        self.procs.append(self.xvfb)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
+        # A display of our own: tests run side by side, so a number is ours
+        # only when its lock file names our server.
+        number, rng = None, random.Random(os.getpid())
+        for _ in range(30):
+            n = rng.randint(100, 899)
+            if os.path.exists("/tmp/.X%d-lock" % n):
+                continue
+            proc = subprocess.Popen([xvfb, ":%d" % n, "-screen", "0", "1280x1200x24", "-nolisten", "tcp", "-noreset"],
+                                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "xvfb.log"), "w"))
+            deadline = time.monotonic() + 30
+            while proc.poll() is None and time.monotonic() < deadline:
+                try:
+                    with open("/tmp/.X%d-lock" % n) as f:
+                        mine = int(f.read().strip() or 0) == proc.pid
+                except (OSError, ValueError):
+                    mine = False
+                if mine and os.path.exists("/tmp/.X11-unix/X%d" % n):
+                    number = str(n)
+                    break
+                time.sleep(0.05)
+            if number:
+                self.xvfb = proc
+                self.procs.append(proc)
                 break
-            number += chunk
-        os.close(read)
-        if not number.strip().isdigit():
-            self.close()
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        if not number:
             raise SystemExit(skip("Xvfb did not start (see %s)" % os.path.join(work, "xvfb.log")))
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.env = dict(os.environ, DISPLAY=":" + number)
         self.env.pop("SDL_VIDEODRIVER", None)  # a real X window, not offscreen
         self.env["SDL_AUDIODRIVER"] = "dummy"
         self.env.setdefault("MAKEOVER_LOG", "warning")
