@@ -69,7 +69,7 @@ constexpr const char* kUsage =
 
 // Where things live now, after the usage text.
 void PrintPlaces() {
-  std::printf("\nHere DATA is %s\nand the game's assets are in %s\n", core::DataFolder::Where().c_str(),
+  std::printf("\nHere DATA is %s\nand the game's assets are in %s\n", core::DataFolder::Resolve().c_str(),
               core::Resources::Root().c_str());
 }
 
