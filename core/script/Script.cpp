@@ -734,8 +734,16 @@ void ScriptRunner::Execute(const ScriptLine& line) {
       auto waiting = HostHooks::WaitingRequests();
       if (waiting.empty()) return true;
       if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+        // In the order they wait, each name once with how many wait for it.
+        std::vector<std::pair<std::string, int>> counted;
+        for (auto& n : waiting) {
+          auto it = std::find_if(counted.begin(), counted.end(), [&](auto& c) { return c.first == n; });
+          if (it == counted.end()) counted.emplace_back(n, 1);
+          else ++it->second;
+        }
         std::string names;
-        for (auto& n : waiting) names += (names.empty() ? "" : ", ") + n;
+        for (auto& [n, k] : counted)
+          names += (names.empty() ? "" : ", ") + n + (k > 1 ? " (" + std::to_string(k) + ")" : "");
         char secs[32];
         std::snprintf(secs, sizeof secs, "%g", limit);
         Fail(line, "expected the host to answer within " + std::string(secs) + " s, found " + names + " still waiting");
