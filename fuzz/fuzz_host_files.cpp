@@ -54,9 +54,6 @@ const std::shared_ptr<core::Font>& TheFont() {
 
 }  // namespace
 
-// fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
   TheWorld();

@@ -5,7 +5,7 @@
 // downloads the records ask for go to a proxy on a closed local port, so no
 // address from the input is ever contacted.
 // fuzz-dict: json.dict
-// fuzz-libs: host core
+// fuzz-libs: shell frontend makeover maker host core
 #include <cstdlib>
 #include <memory>
 #include <string>

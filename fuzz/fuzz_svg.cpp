@@ -13,10 +13,9 @@
 #include "core/render/Texture2D.h"
 
 // SDL_image 2.6 keeps the image it parsed when its reader finds no size in a
-// file we let through (two 16-byte blocks); its frames show only with the
-// slow unwinder. Nothing else is suppressed.
+// file we let through (two 16-byte blocks, suppressed by tests/lsan.supp);
+// its frames show only with the slow unwinder.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
