@@ -1,7 +1,7 @@
 # One static library per top folder, made of every source file below it.
 # Component types register themselves from static initialisers, so programs
 # link these libraries whole (see makeover_link_whole).
-set(MAKEOVER_FOLDER_LIBS core host maker makeover frontend shell CACHE INTERNAL "")
+set(MAKEOVER_FOLDER_LIBS core host maker services makeover frontend shell CACHE INTERNAL "")
 
 function(makeover_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -1,7 +1,7 @@
 #include "frontend/Activity7Script.h"
 
 #include "core/data/Registry.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 
 namespace frontend {
@@ -19,7 +19,7 @@ MAKEOVER_COMPONENT(Activity7Script, t) {
 }
 
 void Activity7Script::Only(const core::Ref<core::SceneObject>& shown) {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   for (auto* group : {&Earings, &Tatoos, &Gems})
     if (core::SceneObject* o = group->Get()) o->SetActive(group == &shown);
 }
@@ -29,7 +29,7 @@ void Activity7Script::ActivateTatoos() { Only(Tatoos); }
 void Activity7Script::ActivateGems() { Only(Gems); }
 
 void Activity7Script::NextActivity() {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->voice2);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->voice2);
   host::AdShow::AdWin();
   if (core::SceneObject* o = activity8.Get()) o->SetActive(true);
   Object().SetActive(false);

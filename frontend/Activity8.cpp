@@ -5,7 +5,7 @@
 #include "core/scene/Scene.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "makeover/BlinkScript.h"
 #include "shell/LoadPanel.h"
@@ -26,7 +26,7 @@ MAKEOVER_COMPONENT(Activity8, t) {
 std::filesystem::path Activity8::ScreenshotPath() { return core::DataFolder::Path() / kFileName; }
 
 void Activity8::CaptureScreenshot() {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
   // Encoded off the main thread; the file appears whole (temp + rename) or not at all.
   if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
     makeover::BlinkScript::OpenEveryEye();  // a picture with open eyes

@@ -1,7 +1,7 @@
 #include "frontend/BackScript.h"
 
 #include "core/data/Registry.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "maker/ConsoliVelmUtills.h"
 
 namespace frontend {
@@ -28,13 +28,13 @@ void Step(const core::Ref<core::SceneObject>& show, const core::Ref<core::SceneO
 void BackScript::BackToMenu() {
   Step(MainMenu, CharacterSelection);
   maker::ConsoliVelmUtills::logScreen("Back TO Main Menu");
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->mainMenu);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlaySound(m->mainMenu);
 }
 
 void BackScript::BackToCharacterSelection() {
   Step(CharacterSelection, Screen1);
   maker::ConsoliVelmUtills::logScreen("Back To Selection Screen");
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->levelSelection);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlaySound(m->levelSelection);
 }
 
 void BackScript::BackToScreen1() {

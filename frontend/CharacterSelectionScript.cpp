@@ -5,13 +5,13 @@
 #include "core/scene/Transform.h"
 #include "core/store/Preferences.h"
 #include "core/ui/EventSystem.h"
-#include "frontend/LanguageManager.h"
-#include "frontend/MusicManager.h"
+#include "services/LanguageManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/CharacterScript.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace frontend {
 
@@ -59,17 +59,17 @@ void CharacterSelectionScript::Awake() { BindButtons(*this, characterButtons, &C
 void CharacterSelectionScript::SelectCharacter(int CharacterIndex) {
   int i = CharacterIndex;
   if (!IsUnlocked(i)) {
-    MusicManager::PlayClick();
+    services::MusicManager::PlayClick();
     core::Ref<CharacterSelectionScript> screen(this);
     host::ClientIdeSystem::Control("ADShowVideo", kVideoTag, host::ClientIdeSystem::VideoCallback([screen, i](bool watched) {
       if (!watched) {
-        host::ClientIdeSystem::Control("ADShowAlert", LanguageManager::Pick(kFailZh, kFailEn));
+        host::ClientIdeSystem::Control("ADShowAlert", services::LanguageManager::Pick(kFailZh, kFailEn));
         return;
       }
       // A watched video is never lost, even when the screen went meanwhile.
       core::Preferences::SetInt(CharacterKey(i), 1);
       core::Preferences::Save();
-      host::ClientIdeSystem::Control("ADShowAlert", LanguageManager::Pick(kUnlockZh, kUnlockEn));
+      host::ClientIdeSystem::Control("ADShowAlert", services::LanguageManager::Pick(kUnlockZh, kUnlockEn));
       if (CharacterSelectionScript* s = screen.Get()) {
         s->Unlocked(i);
         s->SelectCharacter(i);
@@ -78,7 +78,7 @@ void CharacterSelectionScript::SelectCharacter(int CharacterIndex) {
     return;
   }
   host::AdShow::AdLevelChoose();
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   // The sparkle goes to the button that took the press; without one it
   // stays where it is.
   if (makeover::ParticleEffect* fx = onclickParticles.Get()) {
@@ -87,7 +87,7 @@ void CharacterSelectionScript::SelectCharacter(int CharacterIndex) {
       fx->GetTransform().SetPosition(pressed->GetTransform().Position());
     fx->Play();
   }
-  makeover::SessionManager::SelectedCharacter = i;
+  services::SessionManager::SelectedCharacter = i;
   Invoke(kLoadDelay, [] { core::Scenes::LoadScene(kPlayScene); });
 }
 
@@ -99,7 +99,7 @@ void CharacterSelectionScript::Unlocked(int index) {
 }
 
 void CharacterSelectionScript::OnBackbtn() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   if (core::SceneObject* o = Panel1.Get()) o->SetActive(false);
   if (core::SceneObject* o = Panel2.Get()) o->SetActive(true);
 }
@@ -107,11 +107,11 @@ void CharacterSelectionScript::OnBackbtn() {
 void CharacterSelection::Awake() { BindButtons(*this, characterButtons, &CharacterSelection::Character); }
 
 void CharacterSelection::Character(int no) {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
-  makeover::SessionManager::SelectedCharacter = no;
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
+  services::SessionManager::SelectedCharacter = no;
   if (core::SceneObject* o = CharacterSelectionPanel.Get()) o->SetActive(false);
   if (core::SceneObject* o = GamePlayPanel.Get()) o->SetActive(true);
-  makeover::SessionManager::currentScreen = "Screen1";
+  services::SessionManager::currentScreen = "Screen1";
   maker::ConsoliVelmUtills::hideBanner();
 }
 

@@ -4,12 +4,12 @@
 #include "core/platform/Input.h"
 #include "core/scene/Scene.h"
 #include "core/util/Log.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/GameManager.h"
 #include "makeover/PopCue.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace frontend {
 
@@ -49,10 +49,10 @@ void Interactable(const core::Ref<core::Button>& b, bool on) {
 }  // namespace
 
 void GUIManager::Start() {
-  makeover::SessionManager::currentScreen = "MainMenu";
+  services::SessionManager::currentScreen = "MainMenu";
   maker::ConsoliVelmUtills::logScreen("Main Menu");
-  MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
+  services::MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
 }
 
 void GUIManager::Update() {
@@ -64,12 +64,12 @@ void GUIManager::Update() {
 }
 
 void GUIManager::AskBackToMenu() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(BackToMenudialog, true);
 }
 
 void GUIManager::NextActivity() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdLevelChoose();
   int count = static_cast<int>(Activities.size());
   if (ActivityIndex < 0 || ActivityIndex + 1 >= count) return;
@@ -81,7 +81,7 @@ void GUIManager::NextActivity() {
 }
 
 void GUIManager::PreviousActivity() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdLevelChoose();
   if (ActivityIndex <= 0 || ActivityIndex >= static_cast<int>(Activities.size())) return;
   Show(Activities[static_cast<size_t>(ActivityIndex)], false);
@@ -96,7 +96,7 @@ void GUIManager::GoToActivity7() {
   // what the player now sees.
   if (accessoryStep_) return;
   host::AdShow::AdCom();
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->voice1);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->voice1);
   if (Activities.empty()) {
     core::Log::Warning("GUIManager: no activities; the accessory step stays closed");
     return;
@@ -112,12 +112,12 @@ void GUIManager::GoToActivity7() {
 }
 
 void GUIManager::NotNow() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(BackToMenudialog, false);
 }
 
 void GUIManager::ShowDialog() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdHome();
   core::Scenes::LoadScene("Menu");
 }
@@ -141,25 +141,25 @@ void GUIManager::CaputreAndSave() {
   } else {
     core::Log::Warning("GUIManager: no play session to capture");
   }
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   if (g) {
     // The pixels are taken: the shutter's sound and flash cannot get in.
-    if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+    if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
     if (CameraFlash* f = flash.Get()) f->Play();
   }
   maker::ConsoliVelmUtills::logScreen("Capture Screen shot");
 }
 
 void GUIManager::MusicToggle() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   core::Toggle* t = musicToggle.Get();
-  MusicManager::SetMusicSwitch(t && t->IsOn());
+  services::MusicManager::SetMusicSwitch(t && t->IsOn());
 }
 
 void GUIManager::SoundToggle() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   core::Toggle* t = soundToggle.Get();
-  MusicManager::SetSoundSwitch(t && t->IsOn());
+  services::MusicManager::SetSoundSwitch(t && t->IsOn());
 }
 
 }  // namespace frontend

@@ -1,8 +1,8 @@
 #include "frontend/InFoScript.h"
 
 #include "core/data/Registry.h"
-#include "frontend/LanguageManager.h"
-#include "frontend/MusicManager.h"
+#include "services/LanguageManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 
@@ -19,7 +19,7 @@ MAKEOVER_COMPONENT(InFoScript, t) {
 }
 
 std::string InFoScript::MailLine(const std::string& mail) {
-  return (LanguageManager::IsChinese() ? "客服邮箱:" : "email:") + mail;
+  return (services::LanguageManager::IsChinese() ? "客服邮箱:" : "email:") + mail;
 }
 
 void InFoScript::Apply(const host::ChannelObj& channel) {
@@ -41,7 +41,7 @@ void InFoScript::Start() {
 }
 
 void InFoScript::ShowExit(bool) {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   core::Ref<InFoScript> self(this);
   // As the shell's exit panel: an answer that never comes or cannot be read
   // falls back to the stored configuration.

@@ -3,7 +3,7 @@
 #include "core/data/Registry.h"
 #include "core/platform/Input.h"
 #include "frontend/BackScript.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "maker/ConsoliVelmUtills.h"
 
@@ -40,8 +40,8 @@ void Show(const core::Ref<core::SceneObject>& o, bool on) {
 void MenuScript::Start() {
   // The switches may have been turned off elsewhere (the play scene, the
   // shell's settings): show them as they are stored.
-  MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
+  services::MusicManager::ShowStoredSwitches(musicToggle.Get(), soundToggle.Get());
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
 }
 
 void MenuScript::Update() {
@@ -70,68 +70,68 @@ void MenuScript::Update() {
 
 void MenuScript::GoToSelectionScreen() {
   host::AdShow::AdStartToGame();
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(selectionScreen, true);
   Show(menuScreen, false);
 }
 
 void MenuScript::ShowExitDialog() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(ExitDialog, true);
   host::AdShow::AdCom();
 }
 
 void MenuScript::ShowLogoutDialog() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(LOGoutDialog, true);
   host::AdShow::AdCom();
 }
 
 void MenuScript::YesButtonClicked() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdQuit();
 }
 
 void MenuScript::ExitAndLogOff() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Show(ExitDialog, false);
   Show(LOGoutDialog, false);
   host::AdShow::AdHome();
 }
 
 void MenuScript::BtnMoreGame() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdMore();
 }
 
 void MenuScript::BtnYscl() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdYscl();
 }
 
 void MenuScript::BtnLogout() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdLogout();
 }
 
 void MenuScript::ButtonClickSound() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdCom();
 }
 
 // The front menu sets the sources directly; the effect is the navigator's.
 void MenuScript::MusicToggle() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdCom();
   core::Toggle* t = musicToggle.Get();
-  MusicManager::SetMusicSwitch(t && t->IsOn());
+  services::MusicManager::SetMusicSwitch(t && t->IsOn());
 }
 
 void MenuScript::SoundToggle() {
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   host::AdShow::AdCom();
   core::Toggle* t = soundToggle.Get();
-  MusicManager::SetSoundSwitch(t && t->IsOn());
+  services::MusicManager::SetSoundSwitch(t && t->IsOn());
 }
 
 }  // namespace frontend

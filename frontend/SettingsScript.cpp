@@ -3,7 +3,7 @@
 #include "core/anim/Tween.h"
 #include "core/data/Registry.h"
 #include "core/util/Log.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 
 namespace frontend {
@@ -19,7 +19,7 @@ void SettingsScript::Awake() {
 }
 
 void SettingsScript::onClick(bool value) {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayMusic(m->popup);
+  if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->popup);
   if (value) {
     host::AdShow::AdPause();
     if (Buttons.size() > 1 && Placeholders.size() + 1 < Buttons.size()) {

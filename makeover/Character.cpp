@@ -5,7 +5,7 @@
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
 #include "makeover/Art.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace makeover {
 
@@ -58,7 +58,7 @@ void Character::OnDestroy() {
 }
 
 void Character::Start() {
-  std::string n = std::to_string(SessionManager::SelectedCharacter);
+  std::string n = std::to_string(services::SessionManager::SelectedCharacter);
   SetHair(LoadArtSprite("CharactersHairs/" + n));
   SetFace(LoadArtSprite("CharactersFaces/" + n));
   SetEyebro(LoadArtSprite("CharactersEyebro/" + n));

@@ -2,10 +2,10 @@
 
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "makeover/Impact.h"
 #include "makeover/PopCue.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace makeover {
 
@@ -39,8 +39,8 @@ void CheckListScript::UpdateCheckList(Impact* impact) {
   else if (c == "hair") ShowAll(Line5);
 
   if (dirt && wash && brush) {
-    SessionManager::currentScreen = "Screen2";
-    if (frontend::MusicManager* m = frontend::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
+    services::SessionManager::currentScreen = "Screen2";
+    if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlaySound(m->GamePlay);
     dirt = wash = brush = false;
     // The "all clean" moment: seen and heard, and pointing the way on.
     for (auto& r : completeCues)

@@ -2,7 +2,7 @@
 
 #include "core/data/Registry.h"
 #include "makeover/Impact.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace makeover {
 
@@ -16,7 +16,7 @@ MAKEOVER_COMPONENT(DressUpCharacter, t) {
   t.Field("currentImpact", &DressUpCharacter::currentImpact);
 }
 
-void DressUpCharacter::OnEnable() { UpdateCharacter(SessionManager::SelectedCharacter, SessionManager::SelectedHairs); }
+void DressUpCharacter::OnEnable() { UpdateCharacter(services::SessionManager::SelectedCharacter, services::SessionManager::SelectedHairs); }
 
 void DressUpCharacter::UpdateCharacter(int cNo, int hNo) {
   if (cNo < 0 || static_cast<size_t>(cNo) >= CharacterSprite.size()) return;

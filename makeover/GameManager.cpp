@@ -10,15 +10,14 @@
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
-#include "frontend/GenericPopup.h"
-#include "frontend/LanguageManager.h"
-#include "frontend/MusicManager.h"
+#include "services/GenericPopup.h"
+#include "services/LanguageManager.h"
+#include "services/MusicManager.h"
 #include "host/AdMediation.h"
 #include "host/ClientIdeSystem.h"
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/BlinkScript.h"
 #include "makeover/DatabaseManager.h"
-#include "shell/PausePanel.h"
 #include "shell/UIManager.h"
 
 namespace makeover {
@@ -159,7 +158,7 @@ void GameManager::ImpactCompleted(Impact* impact) {
 
 namespace {
 void Alert(std::string_view chinese, std::string_view english) {
-  host::ClientIdeSystem::Control("ADShowAlert", frontend::LanguageManager::IsChinese() ? chinese : english);
+  host::ClientIdeSystem::Control("ADShowAlert", services::LanguageManager::IsChinese() ? chinese : english);
 }
 }  // namespace
 
@@ -186,10 +185,10 @@ void GameManager::ShowShop(Tool* tool) {
 }
 
 void GameManager::YesPopup() {
-  frontend::MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Tool* tool = toolClicked.Get();
   if (!tool) return;
-  frontend::GenericPopup* popup = frontend::GenericPopup::instance.Get();
+  services::GenericPopup* popup = services::GenericPopup::instance.Get();
   if (tool->toolPurchaseType == ToolPurchaseType::WatchVideo) {
     maker::ConsoliVelmUtills::showRewardedVideo();
     if (popup) popup->HidePopUp();
@@ -210,7 +209,7 @@ void GameManager::YesPopup() {
 }
 
 void GameManager::NoPopup() {
-  if (frontend::GenericPopup* popup = frontend::GenericPopup::instance.Get()) popup->HidePopUp();
+  if (services::GenericPopup* popup = services::GenericPopup::instance.Get()) popup->HidePopUp();
 }
 
 void GameManager::RewardUser() {
@@ -288,6 +287,7 @@ void GameManager::CaptureAndSave(std::function<void(bool)> saved) {
   maker::ConsoliVelmUtills::logScreen("Screenshot Capturing");
 }
 
-void GameManager::PausePanel() { shell::UIManager::Instance().ShowPanel<shell::PausePanel>(); }
+// By name: the play scene needs no more of the shell than its panel manager.
+void GameManager::PausePanel() { shell::UIManager::Instance().ShowPanel("PausePanel"); }
 
 }  // namespace makeover

@@ -8,7 +8,7 @@
 #include "makeover/Character.h"
 #include "makeover/GameManager.h"
 #include "makeover/Masking.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace makeover {
 
@@ -119,28 +119,28 @@ void Impact2::ApplyImpact(Tool*) {
 }
 
 void Impact6::ApplyImpact(Tool*) {
-  auto colour = LoadArtTexture(Name(SessionManager::LinerSelected, spriteIndex));
+  auto colour = LoadArtTexture(Name(services::SessionManager::LinerSelected, spriteIndex));
   auto brush = LoadArtTexture(Name("EyeLiner/Brushes/", spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool7* liner = Needed(Mytool, *this, "Mytool");
   if (!colour || !brush || !c || !m || !liner || !MergeOwn(*m, *c)) return;
-  SessionManager::Linercolor = spriteIndex;
+  services::SessionManager::Linercolor = spriteIndex;
   c->SetEyeLinerBG(std::move(colour));
-  SessionManager::LinerSelectedBrush = spriteIndex;
+  services::SessionManager::LinerSelectedBrush = spriteIndex;
   liner->ChangeImage(std::move(brush));
 }
 
 void Impact9::ApplyImpact(Tool*) {
-  auto colour = LoadArtTexture(Name(SessionManager::EyeLashSelected, spriteIndex));
+  auto colour = LoadArtTexture(Name(services::SessionManager::EyeLashSelected, spriteIndex));
   auto brush = LoadArtTexture(Name("LashesMaskara/Brushes/", spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool10* mascara = Needed(Mytool, *this, "Mytool");
   if (!colour || !brush || !c || !m || !mascara || !MergeOwn(*m, *c)) return;
-  SessionManager::EyeLashcolor = spriteIndex;
+  services::SessionManager::EyeLashcolor = spriteIndex;
   c->SetEyeLashesBG(std::move(colour));
-  SessionManager::EyeLashSelectedBrush = spriteIndex;
+  services::SessionManager::EyeLashSelectedBrush = spriteIndex;
   mascara->ChangeImage(std::move(brush));
 }
 
@@ -179,11 +179,11 @@ void RestartMask(Character& c, Masking& m, const Family& f, std::shared_ptr<core
 bool Impact5::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void Impact5::ApplyImpact(Tool*) {
-  auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::Linercolor));
+  auto style = LoadArtTexture(Name(ImageLoaction, services::SessionManager::Linercolor));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   if (!style || !c || !m || !MaskOf(*this, *c, kEyeLiner)) return;
-  SessionManager::LinerSelected = ImageLoaction;
+  services::SessionManager::LinerSelected = ImageLoaction;
   c->SetEyeLinerMask(style);
   c->SetEyeLinerBG(style);
   RestartMask(*c, *m, kEyeLiner, std::move(style));
@@ -192,11 +192,11 @@ void Impact5::ApplyImpact(Tool*) {
 bool Impact8::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void Impact8::ApplyImpact(Tool*) {
-  auto style = LoadArtTexture(Name(ImageLoaction, SessionManager::EyeLashcolor));
+  auto style = LoadArtTexture(Name(ImageLoaction, services::SessionManager::EyeLashcolor));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   if (!style || !c || !m || !MaskOf(*this, *c, kLashes)) return;
-  SessionManager::EyeLashSelected = ImageLoaction;
+  services::SessionManager::EyeLashSelected = ImageLoaction;
   c->SetEyeLashesMask(style);
   c->SetEyeLashesBG(style);
   RestartMask(*c, *m, kLashes, std::move(style));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/scene/SceneObject.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "makeover/Art.h"
 #include "makeover/DatabaseManager.h"
 
@@ -63,7 +63,7 @@ void Tool::StorePointer(const core::PointerEventData& e) {
 }
 
 void Tool::OnClick(Tool* tool) {
-  frontend::MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   onClick.Raise(tool);
 }
 

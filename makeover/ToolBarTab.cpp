@@ -5,7 +5,7 @@
 #include "core/data/Registry.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Text.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "makeover/GameManager.h"
 
 namespace makeover {
@@ -20,7 +20,7 @@ MAKEOVER_COMPONENT(ToolBarTab, t) {
 MAKEOVER_COMPONENT(CoinsBalanceText, t) { (void)t; }
 
 void ToolBarTab::OnPointerClick(core::PointerEventData&) {
-  frontend::MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   Select();
 }
 

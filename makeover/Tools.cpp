@@ -5,7 +5,7 @@
 #include "core/util/Log.h"
 #include "makeover/Art.h"
 #include "makeover/Masking.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace makeover {
 
@@ -157,7 +157,7 @@ void MaskLayerTool::StartLayer() {
 
 void Tool11::StartLayer() {
   // A missing mask leaves the engine as it was.
-  auto mask = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(SessionManager::SelectedCharacter));
+  auto mask = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(services::SessionManager::SelectedCharacter));
   if (!mask) return;
   Default = std::move(mask);
   MaskLayerTool::StartLayer();
@@ -280,7 +280,7 @@ void BrushTool::OnEndDrag(core::PointerEventData& e) {
 // ---- Tool3: eye shadow ----------------------------------------------------------
 
 void Tool3::Start() {
-  TopTexture = LoadArtTexture("Masks/EyeShadeMasks/" + std::to_string(SessionManager::SelectedCharacter));
+  TopTexture = LoadArtTexture("Masks/EyeShadeMasks/" + std::to_string(services::SessionManager::SelectedCharacter));
 }
 
 void Tool3::OnEnable() {
@@ -323,11 +323,11 @@ void Tool3::BrushDragEnd() {
 // ---- Tool7, Tool10: eyeliner and mascara -----------------------------------------
 
 std::string Tool7::PickedPicture() const {
-  return "EyeLiner/Brushes/Picked/" + std::to_string(SessionManager::LinerSelectedBrush);
+  return "EyeLiner/Brushes/Picked/" + std::to_string(services::SessionManager::LinerSelectedBrush);
 }
 
 std::string Tool10::PickedPicture() const {
-  return "LashesMaskara/Brushes/Picked/" + std::to_string(SessionManager::EyeLashSelectedBrush);
+  return "LashesMaskara/Brushes/Picked/" + std::to_string(services::SessionManager::EyeLashSelectedBrush);
 }
 
 void PickedBrushTool::BrushDown() {

@@ -2,7 +2,7 @@
 
 #include "core/anim/Tween.h"
 #include "core/scene/Transform.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "shell/ButtonAnime.h"
 
 namespace shell {
@@ -26,7 +26,7 @@ void BasePanel::OnClick(const core::Ref<core::Button>& button, std::function<voi
   if (core::Button* b = button.Get()) b->onClick.Subscribe(*this, std::move(action));
 }
 
-void BasePanel::Click() { frontend::MusicManager::PlayClick(); }
+void BasePanel::Click() { services::MusicManager::PlayClick(); }
 
 void BasePanel::EnsureGroups() {
   core::SceneObject& root = Object();

@@ -1,6 +1,6 @@
 #include "shell/LostPanel.h"
 
-#include "frontend/BKMusic.h"
+#include "services/BKMusic.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "shell/LevelEnd.h"
@@ -29,7 +29,7 @@ void LostPanel::Init() {
 
 void LostPanel::ShowPanel() {
   BasePanel::ShowPanel();
-  if (frontend::BKMusic* bk = frontend::BKMusic::instance.Get()) bk->PlaySound("Sounds/Lost");
+  if (services::BKMusic* bk = services::BKMusic::instance.Get()) bk->PlaySound("Sounds/Lost");
   host::ClientIdeSystem::Control("onReqOperate", 4);
   host::AdShow::AdLost();
 }

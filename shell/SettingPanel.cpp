@@ -1,11 +1,11 @@
 #include "shell/SettingPanel.h"
 
 #include "core/store/Preferences.h"
-#include "frontend/BKMusic.h"
-#include "frontend/MusicManager.h"
+#include "services/BKMusic.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 #include "shell/UIManager.h"
 
 namespace shell {
@@ -27,16 +27,16 @@ MAKEOVER_COMPONENT(SettingPanel, t) {
 
 namespace {
 
-using frontend::BKMusic;
+using services::BKMusic;
 
 // The shell audio's levels; read from the store when no service runs.
 float MusicLevel() {
-  if (BKMusic* bk = BKMusic::instance.Get()) return bk->MusicValue();
-  return core::Preferences::GetFloat(BKMusic::kMusicKey, 1);
+  if (services::BKMusic* bk = services::BKMusic::instance.Get()) return bk->MusicValue();
+  return core::Preferences::GetFloat(services::BKMusic::kMusicKey, 1);
 }
 float SoundLevel() {
-  if (BKMusic* bk = BKMusic::instance.Get()) return bk->SoundValue();
-  return core::Preferences::GetFloat(BKMusic::kSoundKey, 1);
+  if (services::BKMusic* bk = services::BKMusic::instance.Get()) return bk->SoundValue();
+  return core::Preferences::GetFloat(services::BKMusic::kSoundKey, 1);
 }
 
 void SetSwitch(std::string_view key, bool on) {
@@ -77,12 +77,12 @@ void SettingPanel::Init() {
   });
   if (core::Slider* s = musicSlider.Get())
     s->onValueChanged.Subscribe(*this, [this](float v) {
-      if (BKMusic* bk = BKMusic::instance.Get()) bk->ChangeMusicValue(v);
+      if (services::BKMusic* bk = services::BKMusic::instance.Get()) bk->ChangeMusicValue(v);
       if (core::Slider* sl = musicSlider.Get()) sl->SetValueWithoutNotify(MusicLevel());
     });
   if (core::Slider* s = soundSlider.Get())
     s->onValueChanged.Subscribe(*this, [this](float v) {
-      if (BKMusic* bk = BKMusic::instance.Get()) bk->ChangeSoundValue(v);
+      if (services::BKMusic* bk = services::BKMusic::instance.Get()) bk->ChangeSoundValue(v);
       if (core::Slider* sl = soundSlider.Get()) sl->SetValueWithoutNotify(SoundLevel());
     });
   if (core::Toggle* t = musicToggle.Get()) t->onValueChanged.Subscribe(*this, [this](bool) { MusicToggle(); });
@@ -127,9 +127,9 @@ void SettingPanel::playMusic() {
   core::Toggle* t = musicToggle.Get();
   bool on = t && t->IsOn();
   SetSwitch(kMusicKey, on);
-  frontend::MusicManager* m = frontend::MusicManager::instance.Get();
+  services::MusicManager* m = services::MusicManager::instance.Get();
   if (core::AudioSource* s = m ? m->musicAudioSource.Get() : nullptr) s->SetVolume(on ? 1.0f : 0.0f);
-  makeover::SessionManager::isMusicOn = on;
+  services::SessionManager::isMusicOn = on;
   ShowMark(MusicOff, !on);
 }
 
@@ -137,9 +137,9 @@ void SettingPanel::playSound() {
   core::Toggle* t = soundToggle.Get();
   bool on = t && t->IsOn();
   SetSwitch(kSoundKey, on);
-  frontend::MusicManager* m = frontend::MusicManager::instance.Get();
+  services::MusicManager* m = services::MusicManager::instance.Get();
   if (core::AudioSource* s = m ? m->soundsAudioSource.Get() : nullptr) s->SetVolume(on ? kSoundOnVolume : 0.0f);
-  makeover::SessionManager::isSoundOn = on;
+  services::SessionManager::isSoundOn = on;
   ShowMark(SoundOff, !on);
 }
 

@@ -8,7 +8,7 @@
 #include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/util/Log.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "shell/SignDate.h"
 
@@ -229,7 +229,7 @@ void SignViewInfo::Init() {
     built_ = true;
     if (core::Button* b = CloseBtn.Get())
       b->onClick.Subscribe(*this, [this] {
-        frontend::MusicManager::PlayClick();
+        services::MusicManager::PlayClick();
         Hide();
       });
   }
@@ -291,7 +291,7 @@ void SignViewInfo::Tick(SignInItem* item) {
   core::Log::Debug("点击了？？？？？");
   size_t at = static_cast<size_t>(item->index() - 1);
   if (at >= SignDateList.size() || SignDateList[at].sign) return;  // a second tap on the same day
-  frontend::MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   item->openSingIn();
   item->isClick(false);
   SignDateList[at].sign = true;

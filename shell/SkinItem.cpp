@@ -3,7 +3,7 @@
 #include "core/data/Registry.h"
 #include "core/store/Preferences.h"
 #include "core/util/Log.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "shell/BrawnManager.h"
 #include "shell/CounterView.h"
 #include "shell/GetCoinsPanel.h"
@@ -101,7 +101,7 @@ void SkinItem::UpdateState(int value) {
 }
 
 void UnlockSkinItem::Start() {
-  if (core::Button* b = unlockBtn.Get()) b->onClick.Subscribe(*this, [] { frontend::MusicManager::PlayClick(); });
+  if (core::Button* b = unlockBtn.Get()) b->onClick.Subscribe(*this, [] { services::MusicManager::PlayClick(); });
 }
 
 void UnlockSkinItem::UpdateState(int value) {

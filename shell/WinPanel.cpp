@@ -1,6 +1,6 @@
 #include "shell/WinPanel.h"
 
-#include "frontend/BKMusic.h"
+#include "services/BKMusic.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "shell/LevelEnd.h"
@@ -29,7 +29,7 @@ void WinPanel::Init() {
 
 void WinPanel::ShowPanel() {
   BasePanel::ShowPanel();
-  if (frontend::BKMusic* bk = frontend::BKMusic::instance.Get()) bk->PlaySound("Sounds/Win");
+  if (services::BKMusic* bk = services::BKMusic::instance.Get()) bk->PlaySound("Sounds/Win");
   host::ClientIdeSystem::Control("onReqOperate", 3);
   host::AdShow::AdWin();
 }

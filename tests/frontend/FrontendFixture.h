@@ -25,9 +25,9 @@
 #include "core/store/Preferences.h"
 #include "core/time/Time.h"
 #include "core/ui/EventSystem.h"
-#include "frontend/LanguageManager.h"
+#include "services/LanguageManager.h"
 #include "host/HostFixture.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 // Whether a scene or template file (or a template it copies) carries a
 // component of `type`.
@@ -73,7 +73,7 @@ class FrontendTest : public HostFixture {
     core::Audio::Open();
     engine.AddSystem<core::EventSystem>();
     SetLanguage("en");
-    makeover::SessionManager::Reset();
+    services::SessionManager::Reset();
     core::HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
     core::HostHooks::SetCommandLog([this] {
       std::vector<core::HostCommandRecord> out;
@@ -84,7 +84,7 @@ class FrontendTest : public HostFixture {
   void TearDown() override {
     core::HostHooks::Reset();
     core::Device::SetLanguageOverride("");
-    frontend::LanguageManager::mLanguage = frontend::Language::English;
+    services::LanguageManager::mLanguage = services::Language::English;
     HostFixture::TearDown();
     core::DataFolder::SetOverride({});
     std::error_code ec;
@@ -94,7 +94,7 @@ class FrontendTest : public HostFixture {
   // The device language and the current language (as a manager would set it).
   void SetLanguage(const std::string& code) {
     core::Device::SetLanguageOverride(code);
-    frontend::LanguageManager::mLanguage = frontend::LanguageManager::FromSystemLanguage(code);
+    services::LanguageManager::mLanguage = services::LanguageManager::FromSystemLanguage(code);
   }
 
   // Loads a scene of the game the way the program does and lets it start.

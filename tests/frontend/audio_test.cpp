@@ -10,34 +10,34 @@
 #include "core/ui/Toggle.h"
 #include "frontend/Activity7Script.h"
 #include "frontend/Activity8.h"
-#include "frontend/BKMusic.h"
+#include "services/BKMusic.h"
 #include "frontend/GUIManager.h"
 #include "frontend/MenuScript.h"
-#include "frontend/MusicManager.h"
-#include "frontend/SwitchedSound.h"
+#include "services/MusicManager.h"
+#include "services/SwitchedSound.h"
 #include "frontend/SettingsScript.h"
 #include "core/data/DataFile.h"
 #include "core/ui/Image.h"
-#include "frontend/LanguageTextComponent.h"
+#include "services/LanguageTextComponent.h"
 #include "shell/SettingPanel.h"
 #include "shell/TipsPanel.h"
 #include "shell/UIManager.h"
 
 using namespace core;
-using frontend::BKMusic;
-using frontend::MusicManager;
+using services::BKMusic;
+using services::MusicManager;
 
 namespace {
 
 // What the game's first scene holds: the manager with its two sources.
-MusicManager* MakeManager() {
+services::MusicManager* MakeManager() {
   auto* root = SceneObject::Create("MusicManager", nullptr, false);
   auto* music = SceneObject::Create("Music", root)->AddComponent<AudioSource>();
   auto* sounds = SceneObject::Create("Sounds", root)->AddComponent<AudioSource>();
   music->playOnAwake = false;
   sounds->playOnAwake = false;
   sounds->loop = true;
-  auto* m = root->AddComponent<MusicManager>();
+  auto* m = root->AddComponent<services::MusicManager>();
   m->musicAudioSource.Reset(music);
   m->soundsAudioSource.Reset(sounds);
   for (auto [clip, path] : {std::pair{&m->clickButton, "frontend/sounds/click"}, {&m->CameraSound, "frontend/sounds/camera"},
@@ -66,7 +66,7 @@ TEST_F(FrontendTest, SwitchesAreNormalisedAtStart) {
     SCOPED_TRACE(r.what);
     Preferences::DeleteAll();
     for (auto& [k, v] : r.stored) Preferences::SetInt(k, v);
-    MusicManager* m = MakeManager();
+    services::MusicManager* m = MakeManager();
     engine.Frame();
     EXPECT_EQ(Volume(m->musicAudioSource), r.music);
     EXPECT_EQ(Volume(m->soundsAudioSource), r.sounds);
@@ -82,14 +82,14 @@ TEST_F(FrontendTest, SwitchesAreNormalisedAtStart) {
 // restart.
 TEST_F(FrontendTest, MusicOffSilencesEffectsButNotTheBackgroundTrack) {
   {
-    MusicManager* m = MakeManager();
+    services::MusicManager* m = MakeManager();
     auto* front = SceneObject::Create("Front")->AddComponent<frontend::MenuScript>();
     auto* toggle = SceneObject::Create("MusicToggle")->AddComponent<Toggle>();
     front->musicToggle.Reset(toggle);
     toggle->SetIsOnWithoutNotify(false);
     front->MusicToggle();
     EXPECT_EQ(Preferences::GetInt("MusicVolume"), 0);
-    EXPECT_FALSE(makeover::SessionManager::isMusicOn);
+    EXPECT_FALSE(services::SessionManager::isMusicOn);
 
     auto* nav = SceneObject::Create("Nav")->AddComponent<frontend::GUIManager>();
     nav->Activities.emplace_back(SceneObject::Create("Activity"));
@@ -103,7 +103,7 @@ TEST_F(FrontendTest, MusicOffSilencesEffectsButNotTheBackgroundTrack) {
       std::function<void()> act;
       std::shared_ptr<AudioClip> clip;
     };
-    for (const Step& s : {Step{"click", [] { MusicManager::PlayClick(); }, m->clickButton},
+    for (const Step& s : {Step{"click", [] { services::MusicManager::PlayClick(); }, m->clickButton},
                           Step{"camera", [&] { photo->CaptureScreenshot(); }, m->CameraSound},
                           Step{"voice 1", [&] { nav->GoToActivity7(); }, m->voice1},
                           Step{"voice 2", [&] { accessories->NextActivity(); }, m->voice2}}) {
@@ -122,7 +122,7 @@ TEST_F(FrontendTest, MusicOffSilencesEffectsButNotTheBackgroundTrack) {
   }
   // A restart: the store is read again from its file.
   Preferences::Open(dir / "prefs.json");
-  MusicManager* m = MakeManager();
+  services::MusicManager* m = MakeManager();
   engine.Frame();
   EXPECT_EQ(Volume(m->musicAudioSource), 0);
   EXPECT_EQ(Volume(m->soundsAudioSource), 1);
@@ -131,7 +131,7 @@ TEST_F(FrontendTest, MusicOffSilencesEffectsButNotTheBackgroundTrack) {
 }
 
 TEST_F(FrontendTest, SoundOffSilencesTracksAndOnAgainGivesEightTenths) {
-  MusicManager* m = MakeManager();
+  services::MusicManager* m = MakeManager();
   engine.Frame();
   m->PlaySound(m->GamePlay);
   auto* nav = SceneObject::Create("Nav")->AddComponent<frontend::GUIManager>();
@@ -141,13 +141,13 @@ TEST_F(FrontendTest, SoundOffSilencesTracksAndOnAgainGivesEightTenths) {
   nav->SoundToggle();
   EXPECT_EQ(Volume(m->soundsAudioSource), 0);
   EXPECT_EQ(Preferences::GetInt("SoundVolume"), 0);
-  MusicManager::PlayClick();
+  services::MusicManager::PlayClick();
   EXPECT_EQ(Volume(m->musicAudioSource), 1);  // clicks stay audible
   toggle->SetIsOnWithoutNotify(true);
   nav->SoundToggle();
   EXPECT_FLOAT_EQ(Volume(m->soundsAudioSource), 0.8f);
   EXPECT_EQ(Preferences::GetInt("SoundVolume"), 1);
-  EXPECT_TRUE(makeover::SessionManager::isSoundOn);
+  EXPECT_TRUE(services::SessionManager::isSoundOn);
   EXPECT_TRUE(m->soundsAudioSource->IsPlaying());
 }
 
@@ -157,13 +157,13 @@ TEST_F(FrontendTest, SoundOffSilencesTracksAndOnAgainGivesEightTenths) {
 // stops the makeover's; the level scene plays the makeover's and stops the
 // shell's.
 TEST_F(FrontendTest, ALaterManagerRemovesItselfAndTheScenesPlayOneTrackAtATime) {
-  MusicManager* first = MakeManager();
+  services::MusicManager* first = MakeManager();
   engine.Frame();
   first->PlaySound(first->mainMenu);
   Load("Menu");  // Menu carries a manager of its own
-  EXPECT_EQ(MusicManager::instance.Get(), first);
-  EXPECT_EQ(SceneObject::FindObjectsOfType<MusicManager>(true).size(), 1u);
-  frontend::BKMusic* shell = frontend::BKMusic::instance.Get();
+  EXPECT_EQ(services::MusicManager::instance.Get(), first);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<services::MusicManager>(true).size(), 1u);
+  services::BKMusic* shell = services::BKMusic::instance.Get();
   ASSERT_NE(shell, nullptr);
   ASSERT_NE(shell->bkSource.Get(), nullptr);
   EXPECT_TRUE(shell->bkSource->IsPlaying());
@@ -184,12 +184,12 @@ TEST_F(FrontendTest, ALaterManagerRemovesItselfAndTheScenesPlayOneTrackAtATime) 
 // slider's level.
 TEST_F(FrontendTest, PrizeNoticePlaysItsJingleAtTheSoundLevel) {
   Load("Menu");
-  frontend::BKMusic* shell = frontend::BKMusic::instance.Get();
+  services::BKMusic* shell = services::BKMusic::instance.Get();
   ASSERT_NE(shell, nullptr);
   shell->ChangeSoundValue(0.3f);
   shell::UIManager::Instance().ShowPanel<shell::TipsPanel>();
   engine.Frame();
-  auto players = SceneObject::FindAllWithTag(frontend::BKMusic::kTempTag);
+  auto players = SceneObject::FindAllWithTag(services::BKMusic::kTempTag);
   ASSERT_EQ(players.size(), 1u);
   auto* player = players[0]->GetComponent<AudioSource>();
   ASSERT_NE(player, nullptr);
@@ -227,21 +227,21 @@ TEST_F(FrontendTest, SettingsGroupFliesOutAndBack) {
 
 class ShellAudioTest : public FrontendTest {
  protected:
-  BKMusic* Make(std::vector<std::string> voices = {"Talk0", "Talk1", "Talk2", "Talk3"}) {
+  services::BKMusic* Make(std::vector<std::string> voices = {"Talk0", "Talk1", "Talk2", "Talk3"}) {
     auto* obj = SceneObject::Create("BKMusic", nullptr, false);
     auto* src = obj->AddComponent<AudioSource>();
     src->playOnAwake = false;
     src->loop = true;
-    auto* bk = obj->AddComponent<BKMusic>();
+    auto* bk = obj->AddComponent<services::BKMusic>();
     bk->talkVoiceRes = std::move(voices);
     obj->SetActive(true);
     return bk;
   }
-  size_t Temps() { return SceneObject::FindAllWithTag(BKMusic::kTempTag).size(); }
+  size_t Temps() { return SceneObject::FindAllWithTag(services::BKMusic::kTempTag).size(); }
 };
 
 TEST_F(ShellAudioTest, LevelsAreWrittenAtFirstLaunchAndChangeAsAsked) {
-  BKMusic* bk = Make();
+  services::BKMusic* bk = Make();
   EXPECT_FLOAT_EQ(Preferences::GetFloat("GameMusicValue", -1), 1);
   EXPECT_FLOAT_EQ(Preferences::GetFloat("GameSoundValue", -1), 1);
   bk->PlayMusic("frontend/sounds/menu");
@@ -255,11 +255,11 @@ TEST_F(ShellAudioTest, LevelsAreWrittenAtFirstLaunchAndChangeAsAsked) {
 
   bk->PlaySound("Sounds/Win");
   bk->ChangeSoundValue(0.25f);
-  auto temps = SceneObject::FindAllWithTag(BKMusic::kTempTag);
+  auto temps = SceneObject::FindAllWithTag(services::BKMusic::kTempTag);
   ASSERT_EQ(temps.size(), 1u);
   EXPECT_FLOAT_EQ(temps[0]->GetComponent<AudioSource>()->volume, 1);  // started before the change
   bk->PlaySound("Sounds/Lost");
-  EXPECT_FLOAT_EQ(SceneObject::FindAllWithTag(BKMusic::kTempTag)[1]->GetComponent<AudioSource>()->volume, 0.25f);
+  EXPECT_FLOAT_EQ(SceneObject::FindAllWithTag(services::BKMusic::kTempTag)[1]->GetComponent<AudioSource>()->volume, 0.25f);
   // Effects are cut off after 1 s whatever their length.
   engine.RunFor(0.9);
   EXPECT_EQ(Temps(), 2u);
@@ -268,7 +268,7 @@ TEST_F(ShellAudioTest, LevelsAreWrittenAtFirstLaunchAndChangeAsAsked) {
 }
 
 TEST_F(ShellAudioTest, ChatterGoesOnUntilClearedAndStaysSilentAfterwards) {
-  BKMusic* bk = Make();
+  services::BKMusic* bk = Make();
   bk->PlayVoice();
   EXPECT_EQ(Temps(), 1u);
   engine.RunFor(1.2);  // past the longest talk voice: the next one has started
@@ -287,7 +287,7 @@ TEST_F(ShellAudioTest, ChatterGoesOnUntilClearedAndStaysSilentAfterwards) {
 }
 
 TEST_F(ShellAudioTest, ChatterNeedsFourVoicesThatCanBeHeard) {
-  BKMusic* bk = Make({"Talk0", "Talk1"});
+  services::BKMusic* bk = Make({"Talk0", "Talk1"});
   LogCapture log;
   bk->PlayVoice();
   EXPECT_EQ(Temps(), 0u);
@@ -306,25 +306,25 @@ TEST_F(FrontendTest, SceneSoundsFollowTheEffectsSwitch) {
   auto clip = AudioClip::Load("makeover/sounds/brush");
   ASSERT_TRUE(clip);
   auto make = [&] {
-    auto* s = SceneObject::Create("Brush", nullptr, false)->AddComponent<frontend::SwitchedSound>();
+    auto* s = SceneObject::Create("Brush", nullptr, false)->AddComponent<services::SwitchedSound>();
     s->clip = clip;
     s->loop = true;
     return s;
   };
-  frontend::SwitchedSound* on = make();
+  services::SwitchedSound* on = make();
   on->Object().SetActive(true);
   auto* src = on->Object().GetComponent<AudioSource>();
   ASSERT_NE(src, nullptr);
   EXPECT_TRUE(src->IsPlaying());
   // Switched off while it plays: it stops; a sound shown later stays silent.
-  MusicManager::SetMusicSwitch(false);
+  services::MusicManager::SetMusicSwitch(false);
   engine.Frame();
   EXPECT_FALSE(src->IsPlaying());
-  frontend::SwitchedSound* off = make();
+  services::SwitchedSound* off = make();
   off->Object().SetActive(true);
   EXPECT_FALSE(off->Object().GetComponent<AudioSource>()->IsPlaying());
   // Hidden: it stops even with the switch on.
-  MusicManager::SetMusicSwitch(true);
+  services::MusicManager::SetMusicSwitch(true);
   on->Object().SetActive(false);
   on->Object().SetActive(true);
   EXPECT_TRUE(src->IsPlaying());
@@ -355,7 +355,7 @@ TEST_F(FrontendTest, EachSwitchShowsWhatItSilences) {
   EXPECT_EQ(icon(settings->soundToggle.Get()), "shell/icon_music");
   auto label = [](Toggle* t) {
     SceneObject* l = t->Object().Parent()->Find("Label");
-    return l->GetComponent<frontend::LanguageTextComponent>()->EnglishText;
+    return l->GetComponent<services::LanguageTextComponent>()->EnglishText;
   };
   EXPECT_EQ(label(settings->musicToggle.Get()), "Sound");
   EXPECT_EQ(label(settings->soundToggle.Get()), "Music");
@@ -366,7 +366,7 @@ TEST_F(FrontendTest, EachSwitchShowsWhatItSilences) {
 TEST_F(FrontendTest, FrontMenuShowsTheStoredSwitches) {
   MakeManager();
   engine.Frame();
-  MusicManager::SetMusicSwitch(false);
+  services::MusicManager::SetMusicSwitch(false);
   auto* canvas = SceneObject::Create("Canvas");
   auto* menu = Templates::Instantiate("frontend/FrontMenu", canvas)->GetComponent<frontend::MenuScript>();
   ASSERT_TRUE(menu);

@@ -101,7 +101,7 @@ TEST_F(CharacterSelectionTest, AWatchedVideoUnlocksForGoodAndGoesOnToPlay) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{zh ? "ADShowAlert|解锁成功" : "ADShowAlert| Unlocked for successfully",
                                                  "ADShowNative|105"}));
     EXPECT_FALSE(LockMark(who)->ActiveInHierarchy());
-    EXPECT_EQ(makeover::SessionManager::SelectedCharacter, who);
+    EXPECT_EQ(services::SessionManager::SelectedCharacter, who);
     if (!zh) {
       engine.RunFor(0.7);
       EXPECT_EQ(Scenes::Active().name, "MainScene");
@@ -122,7 +122,7 @@ TEST_F(CharacterSelectionTest, AWatchedVideoUnlocksForGoodAndGoesOnToPlay) {
 TEST_F(CharacterSelectionTest, AnUnlockedCharacterSparklesAtItsButtonAndLoadsPlayAfterADelay) {
   Tap(Card(0));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"ADShowNative|105"}));
-  EXPECT_EQ(makeover::SessionManager::SelectedCharacter, 0);
+  EXPECT_EQ(services::SessionManager::SelectedCharacter, 0);
   makeover::ParticleEffect* fx = selection->onclickParticles.Get();
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->PlayCount(), 1);
@@ -154,8 +154,8 @@ TEST_F(FrontendTest, InSceneSelectionSwitchesPanelsWithoutLocks) {
   c->CharacterSelectionPanel.Reset(selectionPanel);
   c->GamePlayPanel.Reset(playPanel);
   c->Character(5);  // locked, but this variant does not ask
-  EXPECT_EQ(makeover::SessionManager::SelectedCharacter, 5);
-  EXPECT_EQ(makeover::SessionManager::currentScreen, "Screen1");
+  EXPECT_EQ(services::SessionManager::SelectedCharacter, 5);
+  EXPECT_EQ(services::SessionManager::currentScreen, "Screen1");
   EXPECT_FALSE(selectionPanel->ActiveSelf());
   EXPECT_TRUE(playPanel->ActiveSelf());
   EXPECT_TRUE(Sent().empty());

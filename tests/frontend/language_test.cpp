@@ -9,38 +9,38 @@
 #include "core/render/Sprite.h"
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
-#include "frontend/LanguageImageComponent.h"
-#include "frontend/LanguageManager.h"
-#include "frontend/LanguageTextComponent.h"
-#include "frontend/LanguageTextMeshComponent.h"
+#include "services/LanguageImageComponent.h"
+#include "services/LanguageManager.h"
+#include "services/LanguageTextComponent.h"
+#include "services/LanguageTextMeshComponent.h"
 
 using namespace core;
-using frontend::Language;
-using frontend::LanguageManager;
-using frontend::LanguageTextComponent;
+using services::Language;
+using services::LanguageManager;
+using services::LanguageTextComponent;
 
 TEST(LanguageChoice, AnyChineseIsChineseEverythingElseEnglish) {
   for (const char* zh : {"zh", "zh-CN", "zh_TW", "zh-Hant", "ZH"})
-    EXPECT_EQ(LanguageManager::FromSystemLanguage(zh), Language::Chinese) << zh;
+    EXPECT_EQ(services::LanguageManager::FromSystemLanguage(zh), services::Language::Chinese) << zh;
   for (const char* other : {"en", "ja", "ko", "", "zhx", "de_DE"})
-    EXPECT_EQ(LanguageManager::FromSystemLanguage(other), Language::English) << other;
+    EXPECT_EQ(services::LanguageManager::FromSystemLanguage(other), services::Language::English) << other;
 }
 
 TEST_F(FrontendTest, TheFirstManagerReadsTheDeviceOnceAndLaterOnesGo) {
-  for (auto [device, want] : {std::pair{"zh", Language::Chinese}, {"ja", Language::English}}) {
+  for (auto [device, want] : {std::pair{"zh", services::Language::Chinese}, {"ja", services::Language::English}}) {
     SCOPED_TRACE(device);
     Device::SetLanguageOverride(device);
-    LanguageManager::mLanguage = Language::English;
-    auto* first = SceneObject::Create("LanguageManager")->AddComponent<LanguageManager>();
-    EXPECT_EQ(LanguageManager::mLanguage, want);
+    services::LanguageManager::mLanguage = services::Language::English;
+    auto* first = SceneObject::Create("LanguageManager")->AddComponent<services::LanguageManager>();
+    EXPECT_EQ(services::LanguageManager::mLanguage, want);
     EXPECT_EQ(first->Object().OwnerScene(), &Scenes::Survivors());
     Device::SetLanguageOverride(device[0] == 'z' ? "en" : "zh");  // a later manager never reads again
-    auto* second = SceneObject::Create("LanguageManager")->AddComponent<LanguageManager>();
+    auto* second = SceneObject::Create("LanguageManager")->AddComponent<services::LanguageManager>();
     EXPECT_TRUE(second->Object().IsDestroyed());
-    EXPECT_EQ(LanguageManager::mLanguage, want);
+    EXPECT_EQ(services::LanguageManager::mLanguage, want);
     SceneObject::Destroy(&first->Object());
     engine.Frame();
-    EXPECT_FALSE(LanguageManager::isLoad);
+    EXPECT_FALSE(services::LanguageManager::isLoad);
   }
 }
 
@@ -50,15 +50,15 @@ TEST_F(FrontendTest, TextFormsWordTableAndTypedLineBreaks) {
     Language language;
     std::string shown;
   };
-  for (const Row& r : {Row{"对", "OK", Language::Chinese, "确定"}, Row{"对", "OK", Language::English, "OK"},
-                       Row{"戏", "Play", Language::Chinese, "开始"},
-                       Row{"加载中", "Loading", Language::Chinese, "加载中"},  // whole texts only
-                       Row{"两*行", "Two*lines", Language::English, "Two\nlines"},
-                       Row{"两\\n行", "Two\\nlines", Language::Chinese, "两\n行"}}) {
-    LanguageManager::mLanguage = r.language;
+  for (const Row& r : {Row{"对", "OK", services::Language::Chinese, "确定"}, Row{"对", "OK", services::Language::English, "OK"},
+                       Row{"戏", "Play", services::Language::Chinese, "开始"},
+                       Row{"加载中", "Loading", services::Language::Chinese, "加载中"},  // whole texts only
+                       Row{"两*行", "Two*lines", services::Language::English, "Two\nlines"},
+                       Row{"两\\n行", "Two\\nlines", services::Language::Chinese, "两\n行"}}) {
+    services::LanguageManager::mLanguage = r.language;
     auto* obj = SceneObject::Create("Label", nullptr, false);
     auto* text = obj->AddComponent<Text>();
-    auto* forms = obj->AddComponent<LanguageTextComponent>();
+    auto* forms = obj->AddComponent<services::LanguageTextComponent>();
     forms->ChineseText = r.chinese;
     forms->EnglishText = r.english;
     obj->SetActive(true);
@@ -70,24 +70,24 @@ TEST_F(FrontendTest, TextFormsWordTableAndTypedLineBreaks) {
 // ones included; pictures change only then.
 TEST_F(FrontendTest, EverySceneLoadAppliesTheLanguageToHiddenComponentsToo) {
   Device::SetLanguageOverride("zh");
-  SceneObject::Create("LanguageManager")->AddComponent<LanguageManager>();
+  SceneObject::Create("LanguageManager")->AddComponent<services::LanguageManager>();
   // A panel kept across scene loads, created hidden.
   auto* panel = SceneObject::Create("Panel", nullptr, false);
   panel->DontDestroyOnLoad();
   auto* label = SceneObject::Create("Label", panel);
   auto* text = label->AddComponent<Text>();
   text->text = "Start";
-  auto* forms = label->AddComponent<LanguageTextComponent>();
+  auto* forms = label->AddComponent<services::LanguageTextComponent>();
   forms->ChineseText = "开始";
   forms->EnglishText = "Start";
-  auto* mesh = label->AddComponent<frontend::LanguageTextMeshComponent>();
+  auto* mesh = label->AddComponent<services::LanguageTextMeshComponent>();
   auto* meshText = SceneObject::Create("Mesh", panel)->AddComponent<Text>();
   mesh->mText.Reset(meshText);
   mesh->ChineseText = "你好";
   mesh->EnglishText = "Hello";
   auto* picture = SceneObject::Create("Picture")->AddComponent<Image>();
   picture->Object().DontDestroyOnLoad();
-  auto* pictures = picture->Object().AddComponent<frontend::LanguageImageComponent>();
+  auto* pictures = picture->Object().AddComponent<services::LanguageImageComponent>();
   pictures->ChineseSprite = Resources::LoadSprite("frontend/art/Star");
   pictures->EnglishSprite = Resources::LoadSprite("frontend/art/Lock");
   ASSERT_TRUE(pictures->ChineseSprite && pictures->EnglishSprite);

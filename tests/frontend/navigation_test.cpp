@@ -20,7 +20,7 @@
 #include "frontend/InFoScript.h"
 #include "frontend/MenuScript.h"
 #include "frontend/MenuWidgets.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "shell/ExitPanel.h"
 
 using namespace core;
@@ -122,7 +122,7 @@ TEST_F(NavigatorTest, StartShowsTheStoredSwitchesAndTheBackKeyAsksBeforeLeaving)
   engine.Frame();
   EXPECT_FALSE(sound->IsOn());
   EXPECT_TRUE(music->IsOn());
-  EXPECT_EQ(makeover::SessionManager::currentScreen, "MainMenu");
+  EXPECT_EQ(services::SessionManager::currentScreen, "MainMenu");
   EXPECT_NE(ReadFile(dir / "events.log").find("Main Menu"), std::string::npos);
 
   Input::InjectBackKey();

@@ -8,10 +8,10 @@
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "frontend/GameConstants.h"
-#include "frontend/GenericPopup.h"
+#include "services/GenericPopup.h"
 
 using namespace core;
-using frontend::GenericPopup;
+using services::GenericPopup;
 
 class PopupTest : public FrontendTest {
  protected:
@@ -21,13 +21,13 @@ class PopupTest : public FrontendTest {
     canvas->AddComponent<Canvas>();
     popups = Templates::Instantiate("frontend/Popups", canvas);
     ASSERT_NE(popups, nullptr);
-    popup = GenericPopup::instance.Get();
+    popup = services::GenericPopup::instance.Get();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->PopUpPanel && popup->PopUpPanel1 && popup->YesButton && popup->okButton);
     engine.Frame();
   }
   SceneObject* popups = nullptr;
-  GenericPopup* popup = nullptr;
+  services::GenericPopup* popup = nullptr;
 };
 
 TEST_F(PopupTest, OnlyTheLatestCallersActionsRunAndASecondPopupNeverTakesOver) {
@@ -45,7 +45,7 @@ TEST_F(PopupTest, OnlyTheLatestCallersActionsRunAndASecondPopupNeverTakesOver) {
   EXPECT_EQ(no, 0);
   // A second copy (another scene's) leaves the first in place.
   Templates::Instantiate("frontend/Popups", popups->Parent());
-  EXPECT_EQ(GenericPopup::instance.Get(), popup);
+  EXPECT_EQ(services::GenericPopup::instance.Get(), popup);
 }
 
 TEST_F(PopupTest, MessagePopupClosesOnOkAndIsIndependentOfTheYesNoPopup) {

@@ -13,11 +13,11 @@
 #include "core/ui/ScrollView.h"
 #include "core/ui/Slider.h"
 #include "core/ui/Text.h"
-#include "frontend/BKMusic.h"
+#include "services/BKMusic.h"
 #include "frontend/GameScene.h"
 #include "frontend/JPrivacyPolicy.h"
 #include "frontend/Loading.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "frontend/StartPanel.h"
 #include "host/ClientIdeMessage.h"
 #include "maker/ConsentScript.h"
@@ -121,11 +121,11 @@ TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
   EXPECT_NE(SceneObject::FindObjectOfType<shell::MainPanel>(), nullptr);
 
   // Menu's own copies of the services removed themselves.
-  EXPECT_EQ(SceneObject::FindObjectsOfType<frontend::LanguageManager>(true).size(), 1u);
-  EXPECT_EQ(SceneObject::FindObjectsOfType<frontend::MusicManager>(true).size(), 1u);
-  EXPECT_EQ(SceneObject::FindObjectsOfType<frontend::BKMusic>(true).size(), 1u);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<services::LanguageManager>(true).size(), 1u);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<services::MusicManager>(true).size(), 1u);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<services::BKMusic>(true).size(), 1u);
   EXPECT_EQ(SceneObject::FindObjectsOfType<host::ClientIdeMessage>(true).size(), 1u);
-  EXPECT_EQ(frontend::MusicManager::instance->Object().OwnerScene(), &Scenes::Survivors());
+  EXPECT_EQ(services::MusicManager::instance->Object().OwnerScene(), &Scenes::Survivors());
 
   // First-run seeding, and the consent was never waited for.
   EXPECT_EQ(Preferences::GetString("version"), "init");

@@ -24,7 +24,7 @@
 #include "core/ui/Image.h"
 #include "core/ui/RawImage.h"
 #include "core/util/Log.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 namespace catalogue {
 
@@ -50,7 +50,7 @@ class Scene : public ::testing::Test {
     fs::create_directories(dir / "assets");
     Preferences::Open(dir / "prefs.json");
     Input::Reset();
-    makeover::SessionManager::Reset();
+    services::SessionManager::Reset();
     previousRoot = Resources::Root();
     Resources::SetRoot(dir / "assets");
     Templates::ClearCache();
@@ -63,7 +63,7 @@ class Scene : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     Time::SetTimeScale(1);
-    makeover::SessionManager::Reset();
+    services::SessionManager::Reset();
     Resources::SetRoot(previousRoot);
     Templates::ClearCache();
     Preferences::DeleteAll();

@@ -22,9 +22,9 @@ constexpr Color32 kOldColour{0, 0, 255, 255};
 constexpr Color32 kPaint{255, 0, 0, 255};
 
 std::string Session() {
-  return std::to_string(SessionManager::Linercolor) + " " + SessionManager::LinerSelected + " " +
-         std::to_string(SessionManager::LinerSelectedBrush) + " " + std::to_string(SessionManager::EyeLashcolor) +
-         " " + SessionManager::EyeLashSelected + " " + std::to_string(SessionManager::EyeLashSelectedBrush);
+  return std::to_string(services::SessionManager::Linercolor) + " " + services::SessionManager::LinerSelected + " " +
+         std::to_string(services::SessionManager::LinerSelectedBrush) + " " + std::to_string(services::SessionManager::EyeLashcolor) +
+         " " + services::SessionManager::EyeLashSelected + " " + std::to_string(services::SessionManager::EyeLashSelectedBrush);
 }
 
 std::string NameOf(const std::shared_ptr<Sprite>& s) { return s ? s->name : "(none)"; }
@@ -211,7 +211,7 @@ TEST_F(ImpactCatalogueTest, ColourImpactsMergeThenSwapTheColourLayer) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.kind);
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     Impact* impact = k.make(*this);
     RawImage* colour = (c->*k.colour).Get();
     std::vector<std::string> art = k.art(k.index);
@@ -274,7 +274,7 @@ TEST_F(ImpactCatalogueTest, StyleRestartsTheMaskInTheChosenColourAndLaterColours
          c->Mytool = t.AddBrush<Tool7>();
          return c;
        },
-       &SessionManager::Linercolor, &SessionManager::LinerSelected, &Character::CharacterEyeLinerBG,
+       &services::SessionManager::Linercolor, &services::SessionManager::LinerSelected, &Character::CharacterEyeLinerBG,
        &Character::CharacterEyeLinerMask, "EyeLiner/"},
       {"Impact8", [](ImpactCatalogueTest& t, const std::string& p) { return t.Add<Impact8>(p, 0); },
        [](ImpactCatalogueTest& t, int i) {
@@ -282,13 +282,13 @@ TEST_F(ImpactCatalogueTest, StyleRestartsTheMaskInTheChosenColourAndLaterColours
          c->Mytool = t.AddBrush<Tool10>();
          return c;
        },
-       &SessionManager::EyeLashcolor, &SessionManager::EyeLashSelected, &Character::CharacterEyeLashesBG,
+       &services::SessionManager::EyeLashcolor, &services::SessionManager::EyeLashSelected, &Character::CharacterEyeLashesBG,
        &Character::CharacterEyeLashesMask, "LashesMaskara/"},
   };
   const Color32 styleMask{0, 0, 0, 90};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.kind);
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     const std::string p = std::string(k.prefix) + "1/", missing = std::string(k.prefix) + "4/";
     RawImage* colourLayer = (c->*k.colourLayer).Get();
     RawImage* maskLayer = (c->*k.maskLayer).Get();

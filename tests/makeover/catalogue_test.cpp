@@ -185,7 +185,7 @@ class MaskLayerTest : public ToolCatalogueTest {
 // once and whatever the clock. (Showing a group again used to start its mask
 // afresh: a child's lipstick vanished when she tapped the tab again.)
 TEST_F(MaskLayerTest, SetsUpItsLayerOnceAndKeepsTheStrokesWhenShownAgain) {
-  makeover::SessionManager::SelectedCharacter = 2;
+  services::SessionManager::SelectedCharacter = 2;
   Art("Masks/BlushonMasks/2", 8, 8, {0, 0, 0, 200});
   Art("Masks/EyeShadeMasks/2", 8, 8, {0, 0, 0, 100});
   struct Case {
@@ -283,7 +283,7 @@ TEST_F(MaskLayerTest, TheLastSetUpDecidesTheMaskAndAMissingMaskChangesNothing) {
   EXPECT_EQ(painter->rawImage.Get(), b.mask);
 
   // The blush mask of a character without art: the engine keeps its layers.
-  makeover::SessionManager::SelectedCharacter = 5;
+  services::SessionManager::SelectedCharacter = 5;
   Layers c = MakeLayers("C");
   Tool* blush = MakeTool("Tool11", c, nullptr);
   blush->Object().Parent()->SetActive(true);
@@ -395,8 +395,8 @@ TEST_F(BrushTest, FollowsTheFingerTiltsAndPaintsAtItsTip) {
 }
 
 TEST_F(BrushTest, PicturesWhileHeldAndAfterwards) {
-  makeover::SessionManager::LinerSelectedBrush = 2;
-  makeover::SessionManager::EyeLashSelectedBrush = 3;
+  services::SessionManager::LinerSelectedBrush = 2;
+  services::SessionManager::EyeLashSelectedBrush = 3;
   Art("EyeLiner/Brushes/Picked/2");
   Art("LashesMaskara/Brushes/Picked/3");
   struct Case {

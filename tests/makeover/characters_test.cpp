@@ -24,12 +24,12 @@
 #include "core/store/Preferences.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/RawImage.h"
-#include "frontend/LanguageManager.h"
+#include "services/LanguageManager.h"
 #include "host/HostApp.h"
 #include "makeover/Character.h"
 #include "makeover/CheckListScript.h"
 #include "makeover/GameManager.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 using namespace core;
 
@@ -57,8 +57,8 @@ class CharactersTest : public ::testing::TestWithParam<int> {
     DataFolder::SetOverride(dir);
     Preferences::Open(dir / "prefs.json");
     Input::Reset();
-    makeover::SessionManager::Reset();
-    frontend::LanguageManager::isLoad = false;
+    services::SessionManager::Reset();
+    services::LanguageManager::isLoad = false;
     Device::SetLanguageOverride(GetParam() % 2 ? "zh" : "en");
 
     auto r = std::make_unique<host::RecordingHost>();
@@ -79,7 +79,7 @@ class CharactersTest : public ::testing::TestWithParam<int> {
     engine->AddSystem<EventSystem>();
     SceneFiles::InstallProvider();
     // What choosing the character on the selection screen records.
-    makeover::SessionManager::SelectedCharacter = GetParam();
+    services::SessionManager::SelectedCharacter = GetParam();
     Scenes::LoadScene("GamePlay");
     engine->Frame();
     engine->Frame();
@@ -89,7 +89,7 @@ class CharactersTest : public ::testing::TestWithParam<int> {
     HostHooks::Reset();
     host::InstallHost(std::move(previousHost));
     Device::SetLanguageOverride("");
-    makeover::SessionManager::Reset();
+    services::SessionManager::Reset();
     Preferences::DeleteAll();
     Preferences::Save();
     DataFolder::SetOverride({});
@@ -145,7 +145,7 @@ TEST_P(CharactersTest, CleanedMadeUpAndPictured) {
   auto* gm = makeover::GameManager::instance.Get();
   ASSERT_TRUE(gm);
   ASSERT_TRUE(gm->chkList);
-  EXPECT_NE(makeover::SessionManager::currentScreen, "Screen2");
+  EXPECT_NE(services::SessionManager::currentScreen, "Screen2");
   Play("clean.txt");
   // Wiping a layer off finishes its task: the layer goes and the line ticks.
   for (const char* layer : {"Mud", "Foam", "Fluff"}) {
@@ -154,7 +154,7 @@ TEST_P(CharactersTest, CleanedMadeUpAndPictured) {
     EXPECT_LT(Covered(*l), 0.01) << layer << " is not wiped off";
     EXPECT_FALSE(l->Object().ActiveSelf()) << layer << " still shown";
   }
-  EXPECT_EQ(makeover::SessionManager::currentScreen, "Screen2");
+  EXPECT_EQ(services::SessionManager::currentScreen, "Screen2");
   // The stage clears the flags; a task reporting again would set one back.
   EXPECT_FALSE(gm->chkList->dirt || gm->chkList->wash || gm->chkList->brush);
   for (const char* task : {"dirt", "wash", "brush"})

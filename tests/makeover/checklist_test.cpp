@@ -18,11 +18,11 @@
 #include "core/store/Preferences.h"
 #include "core/ui/Button.h"
 #include "core/ui/Image.h"
-#include "frontend/MusicManager.h"
+#include "services/MusicManager.h"
 #include "makeover/CheckListScript.h"
 #include "makeover/Impact.h"
 #include "makeover/PopCue.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 using namespace core;
 using namespace makeover;
@@ -37,13 +37,13 @@ class CheckListTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed
     prefsFile = fs::temp_directory_path() / ("makeover_checklist_" + std::to_string(getpid()) + ".json");
     Preferences::Open(prefsFile);
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     engine = std::make_unique<Engine>();
 
     SceneObject* root = SceneObject::Create("MusicManager", nullptr, false);
     sounds = SceneObject::Create("Sounds", root)->AddComponent<AudioSource>();
     sounds->playOnAwake = false;
-    music = root->AddComponent<frontend::MusicManager>();
+    music = root->AddComponent<services::MusicManager>();
     music->soundsAudioSource = sounds;
     music->GamePlay = AudioClip::Load("frontend/sounds/gameplay");
     root->SetActive(true);
@@ -62,7 +62,7 @@ class CheckListTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove(prefsFile);
@@ -95,7 +95,7 @@ class CheckListTest : public ::testing::Test {
   fs::path prefsFile;
   std::unique_ptr<Engine> engine;
   AudioSource* sounds = nullptr;
-  frontend::MusicManager* music = nullptr;
+  services::MusicManager* music = nullptr;
   CheckListScript* list = nullptr;
 };
 
@@ -122,10 +122,10 @@ TEST_F(CheckListTest, TheCleaningStageCompletesOnTheLastOfItsThreeTasksOnly) {
     SetUp();
     for (const Step& s : c.steps) {
       SCOPED_TRACE(s.category);
-      SessionManager::currentScreen = "Screen1";
+      services::SessionManager::currentScreen = "Screen1";
       Report(s.category);
       EXPECT_EQ(Ticks(), s.ticks);  // ticks stay once shown
-      EXPECT_EQ(SessionManager::currentScreen, s.completes ? "Screen2" : "Screen1");
+      EXPECT_EQ(services::SessionManager::currentScreen, s.completes ? "Screen2" : "Screen1");
       EXPECT_EQ(Played(), s.completes);
     }
     // cloth and hair have their own flags, which nothing sets.
@@ -136,13 +136,13 @@ TEST_F(CheckListTest, TheCleaningStageCompletesOnTheLastOfItsThreeTasksOnly) {
 TEST_F(CheckListTest, AnyReportRunsTheCompletionTestAndCompletionStartsOver) {
   list->dirt = list->wash = list->brush = true;
   Report("soap");
-  EXPECT_EQ(SessionManager::currentScreen, "Screen2");
+  EXPECT_EQ(services::SessionManager::currentScreen, "Screen2");
   EXPECT_TRUE(Played());
   EXPECT_FALSE(list->dirt || list->wash || list->brush);
   // The stage can complete again.
-  SessionManager::currentScreen = "Screen1";
+  services::SessionManager::currentScreen = "Screen1";
   for (const char* c : {"brush", "wash", "dirt"}) Report(c);
-  EXPECT_EQ(SessionManager::currentScreen, "Screen2");
+  EXPECT_EQ(services::SessionManager::currentScreen, "Screen2");
   EXPECT_TRUE(Played());
   // No impact at all is no report.
   list->dirt = list->wash = list->brush = true;

@@ -23,12 +23,12 @@
 #include "core/store/Preferences.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/RawImage.h"
-#include "frontend/LanguageManager.h"
+#include "services/LanguageManager.h"
 #include "host/HostApp.h"
 #include "makeover/Character.h"
 #include "makeover/GameManager.h"
 #include "makeover/Masking.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 
 using namespace core;
 
@@ -60,8 +60,8 @@ class GamePlayTest : public ::testing::Test {
     DataFolder::SetOverride(dir);
     Preferences::Open(dir / "prefs.json");
     Input::Reset();
-    makeover::SessionManager::Reset();
-    frontend::LanguageManager::isLoad = false;
+    services::SessionManager::Reset();
+    services::LanguageManager::isLoad = false;
     Device::SetLanguageOverride("en");
 
     auto r = std::make_unique<host::RecordingHost>();
@@ -242,7 +242,7 @@ TEST_F(GamePlayTest, AStyleSoonAfterATabSwitchChangesOnlyItsOwnFamily) {
       if (&from == &style.family) continue;
       for (double soon : {0.1, 0.2, 0.3}) {
         SCOPED_TRACE(std::string(from.tab) + " -> " + style.tab + " style after " + std::to_string(soon) + " s");
-        makeover::SessionManager::Reset();
+        services::SessionManager::Reset();
         Scenes::LoadScene("GamePlay");
         engine->Frame();
         engine->Frame();

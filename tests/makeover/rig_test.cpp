@@ -24,7 +24,7 @@
 #include "makeover/Impacts.h"
 #include "makeover/Masking.h"
 #include "makeover/ResourcesLoader.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 #include "makeover/Tools.h"
 
 using namespace core;
@@ -41,13 +41,13 @@ class RigTest : public ::testing::Test {
     fs::remove(prefsFile);
     Preferences::Open(prefsFile);
     Input::Reset();
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     engine = std::make_unique<Engine>();
     engine->AddSystem<EventSystem>();
   }
   void TearDown() override {
     engine.reset();
-    SessionManager::Reset();
+    services::SessionManager::Reset();
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove(prefsFile);
@@ -71,7 +71,7 @@ class RigTest : public ::testing::Test {
 };
 
 TEST_F(RigTest, CharacterLoadsThePicturesOfTheChosenCharacter) {
-  SessionManager::SelectedCharacter = 9;  // there is no art for 9: every name is tried and missed
+  services::SessionManager::SelectedCharacter = 9;  // there is no art for 9: every name is tried and missed
   LogCapture log;
   SceneObject* obj = SceneObject::Create("Character", nullptr, false);
   auto* c = obj->AddComponent<Character>();
@@ -89,7 +89,7 @@ TEST_F(RigTest, CharacterLoadsThePicturesOfTheChosenCharacter) {
   EXPECT_FALSE(c->CharacterFace->sprite);
   EXPECT_FALSE(c->CharacterBlushonMask->texture);
 
-  SessionManager::SelectedCharacter = 0;
+  services::SessionManager::SelectedCharacter = 0;
   auto* other = Make<Character>("Second");
   other->CharacterFace = Make<Image>("Face", &other->Object());
   engine->Frame();
@@ -153,7 +153,7 @@ TEST_F(RigTest, DressUpShowsBodyThenHairAndStopsAtABadIndex) {
   d->CharacterHairs = Make<Image>("Hair", obj);
   d->CharacterSprite = {sprite(1), sprite(2)};
   d->CharacterHairSprite = {sprite(3)};
-  SessionManager::SelectedCharacter = 1;
+  services::SessionManager::SelectedCharacter = 1;
   obj->SetActive(true);  // each activation shows the chosen body and hair
   EXPECT_EQ(d->Character->sprite, d->CharacterSprite[1]);
   EXPECT_EQ(d->CharacterHairs->sprite, d->CharacterHairSprite[0]);
@@ -260,8 +260,8 @@ TEST_F(RigTest, ColourChangeMergesFirstAndStopsWhenTheMergeCannotRun) {
     LogCapture log;
     liner->ApplyImpact(nullptr);
   }
-  EXPECT_EQ(SessionManager::Linercolor, 2);
-  EXPECT_EQ(SessionManager::LinerSelectedBrush, 0);
+  EXPECT_EQ(services::SessionManager::Linercolor, 2);
+  EXPECT_EQ(services::SessionManager::LinerSelectedBrush, 0);
 }
 
 TEST_F(RigTest, ColourChangeKeepsOldStrokesInTheOldColour) {

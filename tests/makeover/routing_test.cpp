@@ -17,8 +17,8 @@
 #include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/Image.h"
-#include "frontend/GenericPopup.h"
-#include "frontend/LanguageManager.h"
+#include "services/GenericPopup.h"
+#include "services/LanguageManager.h"
 #include "host/AdMediation.h"
 #include "host/ClientIdeMessage.h"
 #include "host/HostApp.h"
@@ -27,7 +27,7 @@
 #include "makeover/GameManager.h"
 #include "makeover/Impacts.h"
 #include "makeover/Masking.h"
-#include "makeover/SessionManager.h"
+#include "services/SessionManager.h"
 #include "shell/PausePanel.h"
 #include "shell/UIManager.h"
 #include "makeover/Tools.h"
@@ -101,7 +101,7 @@ class RoutingTest : public ::testing::Test {
     fs::remove(prefsFile);
     Preferences::Open(prefsFile);
     Input::Reset();
-    frontend::LanguageManager::mLanguage = frontend::Language::English;
+    services::LanguageManager::mLanguage = services::Language::English;
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previousHost = host::InstallHost(std::move(r));
@@ -356,7 +356,7 @@ TEST_F(RoutingTest, LockedToolAsksForAVideoAndOnlyATextAnswerUnlocksIt) {
 }
 
 TEST_F(RoutingTest, FailedOrMissingAnswerLeavesTheToolLocked) {
-  frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
+  services::LanguageManager::mLanguage = services::Language::Chinese;
   Tool2* locked = AddTool<Tool2>("locked", {100, 100, 100, 100}, "Liner2", ToolPurchaseType::InAppPurchase);
   FakeImpact* impact = AddImpact("Liner2");
   Build();
@@ -381,7 +381,7 @@ TEST_F(RoutingTest, FailedOrMissingAnswerLeavesTheToolLocked) {
 }
 
 TEST_F(RoutingTest, ChineseSuccessAlertAndAnAnswerAfterTheSceneIsGone) {
-  frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
+  services::LanguageManager::mLanguage = services::Language::Chinese;
   AddTool<Tool2>("locked", {100, 100, 100, 100}, "Lash1", ToolPurchaseType::WatchVideo);
   AddImpact("Lash1");
   Build();
@@ -439,7 +439,7 @@ TEST_F(RoutingTest, CoinPurchaseNeedsAHundredCoins) {
     Tool2* tool = AddTool<Tool2>("shop", {100, 100, 100, 100}, "Shop", ToolPurchaseType::InAppPurchase);
     AddImpact("Shop");
     // The popups the purchase reports in.
-    auto* popup = SceneObject::Create("Popup")->AddComponent<frontend::GenericPopup>();
+    auto* popup = SceneObject::Create("Popup")->AddComponent<services::GenericPopup>();
     SceneObject* yesNo = SceneObject::Create("YesNo");
     SceneObject* message = SceneObject::Create("Message", nullptr, false);
     auto* messageText = SceneObject::Create("Msg", message)->AddComponent<Text>();
@@ -501,11 +501,11 @@ TEST_F(RoutingTest, ImpactEventsReachTheControllerOnce) {
   dirt.CategoryTag = "dirt";
   brush.CategoryTag = "brush";
   list->UpdateCheckList(&dirt);
-  EXPECT_EQ(SessionManager::currentScreen, "");
+  EXPECT_EQ(services::SessionManager::currentScreen, "");
   list->UpdateCheckList(&brush);
-  EXPECT_EQ(SessionManager::currentScreen, "Screen2");
+  EXPECT_EQ(services::SessionManager::currentScreen, "Screen2");
   EXPECT_FALSE(list->wash || list->dirt || list->brush);
-  SessionManager::Reset();
+  services::SessionManager::Reset();
 }
 
 TEST_F(RoutingTest, PauseOpensThePausePanel) {

@@ -19,7 +19,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/EventSystem.h"
 #include "core/ui/Text.h"
-#include "frontend/LanguageManager.h"
+#include "services/LanguageManager.h"
 #include "host/ClientIdeMessage.h"
 #include "host/HostApp.h"
 #include "host/HostLanguage.h"
@@ -39,8 +39,8 @@ class ShellFixture : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previousHost_ = host::InstallHost(std::move(r));
-    host::SetLanguageReader([] { return static_cast<int>(frontend::LanguageManager::mLanguage); });
-    frontend::LanguageManager::mLanguage = frontend::Language::English;
+    host::SetLanguageReader([] { return static_cast<int>(services::LanguageManager::mLanguage); });
+    services::LanguageManager::mLanguage = services::Language::English;
 
     file_ = std::filesystem::temp_directory_path() /
             ("shell_test_" + std::to_string(::getpid()) + "_" +
@@ -69,7 +69,7 @@ class ShellFixture : public ::testing::Test {
     core::Time::SetTimeScale(1);
     host::InstallHost(std::move(previousHost_));
     host::SetLanguageReader(nullptr);
-    frontend::LanguageManager::mLanguage = frontend::Language::English;
+    services::LanguageManager::mLanguage = services::Language::English;
     std::error_code ec;
     std::filesystem::remove(file_, ec);
   }

@@ -92,7 +92,7 @@ TEST_F(Flow, LoadingBarWhoseRangeIsNotOneNeverRunsTheStep) {
 
 TEST_F(Flow, LevelTitleInBothLanguages) {
   EXPECT_EQ(GamePanel::LevelTitle(12), "LV12");
-  frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
+  services::LanguageManager::mLanguage = services::Language::Chinese;
   EXPECT_EQ(GamePanel::LevelTitle(12), "第12关");
   lm().Level(3);
   GamePanel* game = EnterLevel();

@@ -27,7 +27,7 @@ class Reward : public ShellFixture {
 TEST_F(Reward, WatchedCoinVideoCreditsOnceAndCloses) {
   MainPanel* main = ShowMain();
   bm().Coins(120);
-  frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
+  services::LanguageManager::mLanguage = services::Language::Chinese;
   auto* coins = Open<GetCoinsPanel>();
   Tap(coins->freeBtn);
   Tap(coins->freeBtn);  // impatient second tap before the host answers

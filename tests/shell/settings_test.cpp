@@ -1,9 +1,9 @@
 // Settings, exit and logout panels.
 #include "ShellFixture.h"
 #include "core/audio/AudioSource.h"
-#include "frontend/BKMusic.h"
-#include "frontend/MusicManager.h"
-#include "makeover/SessionManager.h"
+#include "services/BKMusic.h"
+#include "services/MusicManager.h"
+#include "services/SessionManager.h"
 #include "shell/ExitPanel.h"
 #include "shell/GamePanel.h"
 #include "shell/LogoutPanel.h"
@@ -20,13 +20,13 @@ class Settings : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     auto* m = core::SceneObject::Create("MusicManager", nullptr, false);
-    music = m->AddComponent<frontend::MusicManager>();
+    music = m->AddComponent<services::MusicManager>();
     music->musicAudioSource.Reset(core::SceneObject::Create("Music", m)->AddComponent<core::AudioSource>());
     music->soundsAudioSource.Reset(core::SceneObject::Create("Sounds", m)->AddComponent<core::AudioSource>());
     m->SetActive(true);
     auto* b = core::SceneObject::Create("BKMusic", nullptr, false);
     bkSource = b->AddComponent<core::AudioSource>();
-    bk = b->AddComponent<frontend::BKMusic>();
+    bk = b->AddComponent<services::BKMusic>();
     b->SetActive(true);
     Frames(1);
   }
@@ -37,8 +37,8 @@ class Settings : public ShellFixture {
   }
   static bool Active(const core::Ref<core::SceneObject>& o) { return o && o->ActiveSelf(); }
 
-  frontend::MusicManager* music = nullptr;
-  frontend::BKMusic* bk = nullptr;
+  services::MusicManager* music = nullptr;
+  services::BKMusic* bk = nullptr;
   core::AudioSource* bkSource = nullptr;
 };
 
@@ -60,13 +60,13 @@ TEST_F(Settings, SoundSwitchOffAndOn) {
   EXPECT_TRUE(Active(p->SoundOff));
   EXPECT_EQ(music->soundsAudioSource->volume, 0.0f);
   EXPECT_EQ(core::Preferences::GetInt("SoundVolume", -1), 0);
-  EXPECT_FALSE(makeover::SessionManager::isSoundOn);
+  EXPECT_FALSE(services::SessionManager::isSoundOn);
   EXPECT_EQ(Count(Sent(), "ADShowNative|101"), 1u);
   p->soundToggle->SetIsOn(true);
   EXPECT_FALSE(Active(p->SoundOff));
   EXPECT_EQ(music->soundsAudioSource->volume, 0.8f);
   EXPECT_EQ(core::Preferences::GetInt("SoundVolume"), 1);
-  EXPECT_TRUE(makeover::SessionManager::isSoundOn);
+  EXPECT_TRUE(services::SessionManager::isSoundOn);
 
   p->musicToggle->SetIsOn(false);
   EXPECT_TRUE(Active(p->MusicOff));
@@ -122,7 +122,7 @@ TEST_F(Settings, EmailLineFollowsTheChannel) {
   EXPECT_EQ(TextOf(p->email), "Email:");
   Tap(p->closeBtn);
   Real(0.6);
-  frontend::LanguageManager::mLanguage = frontend::Language::Chinese;
+  services::LanguageManager::mLanguage = services::Language::Chinese;
   p = Open();
   Channel(true, true, "kids@example.com");
   EXPECT_EQ(TextOf(p->email), "客服邮箱:kids@example.com");

@@ -7,7 +7,7 @@
 
 #include "ShellFixture.h"
 #include "core/platform/SdlPlatform.h"
-#include "frontend/LanguageTextComponent.h"
+#include "services/LanguageTextComponent.h"
 #include "shell/LoadPanel.h"
 #include "shell/MainPanel.h"
 #include "shell/MsgPanel.h"
@@ -48,14 +48,14 @@ TEST_F(Templates, EveryPanelBuildsWithItsComponentOnTheRoot) {
 }
 
 TEST_F(Templates, TextsFitInBothLanguages) {
-  for (auto lang : {frontend::Language::English, frontend::Language::Chinese}) {
-    frontend::LanguageManager::mLanguage = lang;
+  for (auto lang : {services::Language::English, services::Language::Chinese}) {
+    services::LanguageManager::mLanguage = lang;
     for (const Shown& s : kPanels) {
-      SCOPED_TRACE(std::string(s.panel) + (lang == frontend::Language::Chinese ? " zh" : " en"));
+      SCOPED_TRACE(std::string(s.panel) + (lang == services::Language::Chinese ? " zh" : " en"));
       BasePanel* p = ui().ShowPanel(s.panel);
       ASSERT_TRUE(p);
       Frames(1);
-      for (auto* c : p->Object().GetComponentsInChildren<frontend::LanguageTextComponent>(true)) {
+      for (auto* c : p->Object().GetComponentsInChildren<services::LanguageTextComponent>(true)) {
         core::Text* t = c->Object().GetComponent<core::Text>();
         ASSERT_TRUE(t);
         core::Vector2 box = t->GetTransform().RectSize();
@@ -91,9 +91,9 @@ TEST_F(Templates, Pictures) {
   bm().Brawns(7);
   bm().GetBrawnsTime(BrawnManager::TimeText(clock->now));
   Advance(247);
-  for (auto lang : {frontend::Language::English, frontend::Language::Chinese}) {
-    frontend::LanguageManager::mLanguage = lang;
-    const char* suffix = lang == frontend::Language::Chinese ? "_zh.png" : "_en.png";
+  for (auto lang : {services::Language::English, services::Language::Chinese}) {
+    services::LanguageManager::mLanguage = lang;
+    const char* suffix = lang == services::Language::Chinese ? "_zh.png" : "_en.png";
     for (const Shown& s : kPanels) {
       if (s.level && core::Scenes::Active().name != "GameScene") {
         core::Scenes::LoadScene("GameScene");
@@ -106,7 +106,7 @@ TEST_F(Templates, Pictures) {
       while (!receiver->ActionCh.empty()) Channel(true);
       if (auto* tips = dynamic_cast<TipsPanel*>(p)) tips->UpdateContext(1, 500, nullptr);
       if (auto* msg = dynamic_cast<MsgPanel*>(p))
-        msg->SendMsg(lang == frontend::Language::Chinese ? "明天再来领取奖励吧!" : "Come back tomorrow for more!", 30);
+        msg->SendMsg(lang == services::Language::Chinese ? "明天再来领取奖励吧!" : "Come back tomorrow for more!", 30);
       if (auto* load = dynamic_cast<LoadPanel*>(p)) {
         load->GoMain(nullptr);
         Real(0.55);  // the bar half full
