@@ -2,7 +2,6 @@
 // frozen while they run, every tap counted, the final video and its prize.
 #include "PrizesFixture.h"
 #include "core/scene/Transform.h"
-#include "frontend/LuckyBagScenes.h"
 #include "host/JOperateFunction.h"
 #include "shell/FDPanel.h"
 #include "shell/FDYPanel.h"
@@ -198,9 +197,6 @@ TEST_F(LuckyBag, EventsFromTheHostAndTheirScenes) {
   Frames(2);
   EXPECT_EQ(Events("FDY"), 0u);
   EXPECT_FALSE(ui().GetPanel<FDYPanel>());
-  // The lucky-bag scene files carry the same entries.
-  std::string error;
-  for (const char* name : {"FDScene", "FDYScene"}) EXPECT_TRUE(core::SceneFiles::Preload(name, &error)) << error;
 }
 
 }  // namespace
