@@ -33,6 +33,15 @@
 #include "core/ui/EventSystem.h"
 #include "core/util/Log.h"
 #include "core/util/Random.h"
+#include "frontend/Setup.h"
+#include "host/Setup.h"
+#include "makeover/Setup.h"
+#include "maker/Setup.h"
+#include "services/Setup.h"
+#include "shell/Setup.h"
+#ifdef MAKEOVER_DEMO
+#include "support/demo/DemoPanel.h"
+#endif
 
 namespace {
 
@@ -123,6 +132,17 @@ int main(int argc, char** argv) {
   }
 
   core::Engine engine;
+  // Each folder's component types, in layer order (the engine has its own).
+  host::Register(engine.Types());
+  maker::Register(engine.Types());
+  services::Register(engine.Types());
+  shell::Register(engine.Types());
+  makeover::Register(engine.Types());
+  frontend::Register(engine.Types());
+#ifdef MAKEOVER_DEMO
+  demo::Register(engine.Types());  // the data format's demo scene, for the script tests
+#endif
+
   core::PlatformOptions screen;
   screen.headless = options.headless;
   screen.width = options.width;

@@ -16,7 +16,7 @@ configure_file("${packaging}/makeover.metainfo.xml.in" "${generated}/${MAKEOVER_
 # PNG icons drawn from the SVG at build time, by the game's own rasteriser.
 set(MAKEOVER_ICON_SIZES 16 24 32 48 64 128 256 512)
 add_executable(render-icon "${packaging}/render_icon.cpp")
-makeover_link_whole(render-icon core)
+target_link_libraries(render-icon PRIVATE core)
 set(icon_pngs "")
 foreach(size ${MAKEOVER_ICON_SIZES})
   list(APPEND icon_pngs "${generated}/icons/${size}.png")

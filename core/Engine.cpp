@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Setup.h"
+#include "core/data/Registry.h"
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/time/Routine.h"
@@ -16,12 +18,14 @@ Engine* g_engine = nullptr;
 }
 
 Engine::Engine()
-    : routines_(std::make_unique<RoutineRunner>()),
+    : types_(std::make_unique<TypeRegistry>()),
+      routines_(std::make_unique<RoutineRunner>()),
       calls_(std::make_unique<CallRunner>()),
       active_(std::make_unique<Scene>()),
       survivors_(std::make_unique<Scene>()) {
   previous_ = g_engine;
   g_engine = this;
+  Register(*types_);
   Time::Reset();
   Input::Reset();  // every run starts with no finger down
   active_->name = "Untitled";

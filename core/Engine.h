@@ -15,6 +15,7 @@ namespace core {
 class Component;
 class RoutineRunner;
 class CallRunner;
+class TypeRegistry;
 
 // A per-frame service (animations, event dispatch, downloads).
 class System {
@@ -76,6 +77,10 @@ class Engine {
     return nullptr;
   }
 
+  // The component types data files of this run may carry: the engine's own,
+  // and what each game folder's Register adds (app/main.cpp).
+  TypeRegistry& Types() { return *types_; }
+
   RoutineRunner& Routines() { return *routines_; }
   CallRunner& Calls() { return *calls_; }
 
@@ -95,6 +100,7 @@ class Engine {
   void ApplySceneChange();
   void DestroyScene(Scene& scene);
 
+  std::unique_ptr<TypeRegistry> types_;
   std::unique_ptr<Platform> platform_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unique_ptr<RoutineRunner> routines_;

@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(Activity7Script, t) {
+void Activity7Script::Describe(core::TypeBuilder<Activity7Script>& t) {
   t.Field("Earings", &Activity7Script::Earings);
   t.Field("Tatoos", &Activity7Script::Tatoos);
   t.Field("Gems", &Activity7Script::Gems);

@@ -10,6 +10,7 @@ namespace frontend {
 
 class Activity7Script : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Activity7Script>& t);
   core::Ref<core::SceneObject> Earings;
   core::Ref<core::SceneObject> Tatoos;
   core::Ref<core::SceneObject> Gems;

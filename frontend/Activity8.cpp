@@ -13,7 +13,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(Activity8, t) {
+void Activity8::Describe(core::TypeBuilder<Activity8>& t) {
   t.Field("overPanel", &Activity8::overPanel);
   t.Field("flash", &Activity8::flash);
   t.Method("CaptureScreenshot", &Activity8::CaptureScreenshot);

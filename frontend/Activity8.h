@@ -14,6 +14,7 @@ namespace frontend {
 
 class Activity8 : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Activity8>& t);
   core::Ref<core::SceneObject> overPanel;
   core::Ref<CameraFlash> flash;  // shown once the picture's pixels are taken
 

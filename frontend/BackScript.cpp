@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(BackScript, t) {
+void BackScript::Describe(core::TypeBuilder<BackScript>& t) {
   t.Field("MainMenu", &BackScript::MainMenu);
   t.Field("CharacterSelection", &BackScript::CharacterSelection);
   t.Field("Screen1", &BackScript::Screen1);

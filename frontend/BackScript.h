@@ -9,6 +9,7 @@ namespace frontend {
 
 class BackScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<BackScript>& t);
   core::Ref<core::SceneObject> MainMenu;
   core::Ref<core::SceneObject> CharacterSelection;
   core::Ref<core::SceneObject> Screen1;

@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(CameraFlash, t) { t.Field("flashSeconds", &CameraFlash::flashSeconds); }
+void CameraFlash::Describe(core::TypeBuilder<CameraFlash>& t) { t.Field("flashSeconds", &CameraFlash::flashSeconds); }
 
 void CameraFlash::Play() {
   core::Graphic* sheet = Object().GetComponent<core::Graphic>();

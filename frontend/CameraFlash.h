@@ -9,6 +9,7 @@ namespace frontend {
 
 class CameraFlash : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CameraFlash>& t);
   float flashSeconds = 0.35f;  // real time: a paused game still flashes
 
   void Play();

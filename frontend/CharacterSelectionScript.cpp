@@ -15,7 +15,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(CharacterSelectionScript, t) {
+void CharacterSelectionScript::Describe(core::TypeBuilder<CharacterSelectionScript>& t) {
   t.Field("onclickParticles", &CharacterSelectionScript::onclickParticles);
   t.Field("Panel1", &CharacterSelectionScript::Panel1);
   t.Field("Panel2", &CharacterSelectionScript::Panel2);
@@ -23,13 +23,12 @@ MAKEOVER_COMPONENT(CharacterSelectionScript, t) {
   t.Method("OnBackbtn", &CharacterSelectionScript::OnBackbtn);
 }
 
-MAKEOVER_COMPONENT(CharacterSelection, t) {
+void CharacterSelection::Describe(core::TypeBuilder<CharacterSelection>& t) {
   t.Field("CharacterSelectionPanel", &CharacterSelection::CharacterSelectionPanel);
   t.Field("GamePlayPanel", &CharacterSelection::GamePlayPanel);
   t.Field("characterButtons", &CharacterSelection::characterButtons);
 }
 
-MAKEOVER_COMPONENT(GameStore, t) { (void)t; }
 
 namespace {
 

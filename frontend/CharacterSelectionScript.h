@@ -15,6 +15,7 @@ namespace frontend {
 
 class CharacterSelectionScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CharacterSelectionScript>& t);
   core::Ref<makeover::ParticleEffect> onclickParticles;
   core::Ref<core::SceneObject> Panel1;
   core::Ref<core::SceneObject> Panel2;
@@ -40,6 +41,7 @@ class CharacterSelectionScript : public core::Component {
 // The in-scene variant: no locks, no scene change; it switches panels.
 class CharacterSelection : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CharacterSelection>& t);
   core::Ref<core::SceneObject> CharacterSelectionPanel;
   core::Ref<core::SceneObject> GamePlayPanel;
   std::vector<core::Ref<core::Button>> characterButtons;  // button k: character k

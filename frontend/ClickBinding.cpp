@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(ClickBinding, t) {
+void ClickBinding::Describe(core::TypeBuilder<ClickBinding>& t) {
   t.Field("button", &ClickBinding::button);
   t.Field("toggle", &ClickBinding::toggle);
   t.Field("onClick", &ClickBinding::onClick);

@@ -17,6 +17,7 @@ namespace frontend {
 
 class ClickBinding : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<ClickBinding>& t);
   core::Ref<core::Button> button;  // empty: the button on this object
   core::Ref<core::Toggle> toggle;  // empty: the toggle on this object
   std::vector<std::function<void()>> onClick;

@@ -13,7 +13,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(GUIManager, t) {
+void GUIManager::Describe(core::TypeBuilder<GUIManager>& t) {
   t.Field("soundToggle", &GUIManager::soundToggle);
   t.Field("musicToggle", &GUIManager::musicToggle);
   t.Field("Activities", &GUIManager::Activities);

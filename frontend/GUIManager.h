@@ -15,6 +15,7 @@ namespace frontend {
 
 class GUIManager : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GUIManager>& t);
   core::Ref<core::Toggle> soundToggle;
   core::Ref<core::Toggle> musicToggle;
   std::vector<core::Ref<core::SceneObject>> Activities;  // at least one

@@ -7,7 +7,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(GameScene, t) { t.Method("ShowAd", &GameScene::ShowAd); }
+void GameScene::Describe(core::TypeBuilder<GameScene>& t) { t.Method("ShowAd", &GameScene::ShowAd); }
 
 void GameScene::Start() {
   shell::UIManager::Instance().ShowPanel<shell::GamePanel>();

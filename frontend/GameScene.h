@@ -7,6 +7,7 @@ namespace frontend {
 
 class GameScene : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GameScene>& t);
   void Start() override;
   void ShowAd();
 

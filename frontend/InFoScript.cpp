@@ -8,7 +8,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(InFoScript, t) {
+void InFoScript::Describe(core::TypeBuilder<InFoScript>& t) {
   t.Field("SHOWEX", &InFoScript::SHOWEX);
   t.Field("SHOWLOG", &InFoScript::SHOWLOG);
   t.Field("YINSIcl", &InFoScript::YINSIcl);

@@ -13,6 +13,7 @@ namespace frontend {
 
 class InFoScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<InFoScript>& t);
   core::Ref<core::SceneObject> SHOWEX;
   core::Ref<core::SceneObject> SHOWLOG;
   core::Ref<core::SceneObject> YINSIcl;

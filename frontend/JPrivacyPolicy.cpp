@@ -11,7 +11,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(JPrivacyPolicy, t) {
+void JPrivacyPolicy::Describe(core::TypeBuilder<JPrivacyPolicy>& t) {
   t.Field("view", &JPrivacyPolicy::view);
   t.Method("openGame", &JPrivacyPolicy::openGame);
   t.Method("onEnter", &JPrivacyPolicy::onEnter);
@@ -19,7 +19,7 @@ MAKEOVER_COMPONENT(JPrivacyPolicy, t) {
   t.Method("onExit", &JPrivacyPolicy::onExit);
 }
 
-MAKEOVER_COMPONENT(JPPDetails, t) {
+void JPPDetails::Describe(core::TypeBuilder<JPPDetails>& t) {
   t.Field("contetText", &JPPDetails::contetText);
   t.Field("View", &JPPDetails::View);
   t.Field("scrollView", &JPPDetails::scrollView);

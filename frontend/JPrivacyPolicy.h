@@ -16,6 +16,7 @@ namespace frontend {
 
 class JPrivacyPolicy : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<JPrivacyPolicy>& t);
   core::Ref<core::SceneObject> view;  // the agreement with accept, policy and exit
 
   void Start() override;
@@ -36,6 +37,7 @@ class JPrivacyPolicy : public core::Component {
 // scrolled to the top.
 class JPPDetails : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<JPPDetails>& t);
   core::Ref<core::Text> contetText;
   core::Ref<core::SceneObject> View;
   core::Ref<core::ScrollView> scrollView;

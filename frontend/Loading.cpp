@@ -13,7 +13,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(Loading, t) {
+void Loading::Describe(core::TypeBuilder<Loading>& t) {
   t.Field("text", &Loading::text);
   t.Field("progressSlider", &Loading::progressSlider);
 }

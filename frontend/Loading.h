@@ -13,6 +13,7 @@ namespace frontend {
 
 class Loading : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Loading>& t);
   core::Ref<core::Text> text;
   core::Ref<core::Slider> progressSlider;  // range 0..1
 

@@ -5,8 +5,6 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(FDScene, t) { (void)t; }
-MAKEOVER_COMPONENT(FDYScene, t) { (void)t; }
 
 // By name: the panels belong to the shell and may be absent from a build.
 void FDScene::Start() { shell::UIManager::Instance().ShowPanel(kPanel); }

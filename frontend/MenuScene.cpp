@@ -8,7 +8,6 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(MenuScene, t) { (void)t; }
 
 void MenuScene::Start() {
   core::Time::SetTimeScale(1);

@@ -9,7 +9,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(MenuScript, t) {
+void MenuScript::Describe(core::TypeBuilder<MenuScript>& t) {
   t.Field("selectionScreen", &MenuScript::selectionScreen);
   t.Field("menuScreen", &MenuScript::menuScreen);
   t.Field("soundToggle", &MenuScript::soundToggle);

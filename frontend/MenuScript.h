@@ -11,6 +11,7 @@ namespace frontend {
 
 class MenuScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<MenuScript>& t);
   core::Ref<core::SceneObject> selectionScreen;
   core::Ref<core::SceneObject> menuScreen;
   core::Ref<core::Toggle> soundToggle;

@@ -9,14 +9,13 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(GameButton, t) {
+void GameButton::Describe(core::TypeBuilder<GameButton>& t) {
   t.Field("onPointerDown", &GameButton::onPointerDown);
   t.Field("onPointerUp", &GameButton::onPointerUp);
 }
 
-MAKEOVER_COMPONENT(MenuGlowAnimation, t) { t.Field("rotationsPerMinute", &MenuGlowAnimation::rotationsPerMinute); }
+void MenuGlowAnimation::Describe(core::TypeBuilder<MenuGlowAnimation>& t) { t.Field("rotationsPerMinute", &MenuGlowAnimation::rotationsPerMinute); }
 
-MAKEOVER_COMPONENT(ShowExitAd, t) { (void)t; }
 
 namespace {
 void RunAll(const std::vector<std::function<void()>>& list) {

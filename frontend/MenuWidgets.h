@@ -12,6 +12,7 @@ namespace frontend {
 // Runs its lists when pressed and when released; either may be empty.
 class GameButton : public core::Component, public core::IPointerDownHandler, public core::IPointerUpHandler {
  public:
+  static void Describe(core::TypeBuilder<GameButton>& t);
   std::vector<std::function<void()>> onPointerDown;
   std::vector<std::function<void()>> onPointerUp;
 
@@ -23,6 +24,7 @@ class GameButton : public core::Component, public core::IPointerDownHandler, pub
 // while the time scale is 0.
 class MenuGlowAnimation : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<MenuGlowAnimation>& t);
   float rotationsPerMinute = 10;
   void Update() override;
 };

@@ -8,7 +8,7 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(SettingsScript, t) {
+void SettingsScript::Describe(core::TypeBuilder<SettingsScript>& t) {
   t.Field("Buttons", &SettingsScript::Buttons);
   t.Field("Placeholders", &SettingsScript::Placeholders);
   t.Field("toggle", &SettingsScript::toggle);

@@ -13,6 +13,7 @@ namespace frontend {
 
 class SettingsScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SettingsScript>& t);
   // Entry 0 is the group's own main button; entries 1 onward fly out.
   std::vector<core::Ref<core::SceneObject>> Buttons;
   // Placeholder k receives button k + 1.

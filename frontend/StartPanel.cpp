@@ -8,13 +8,12 @@
 
 namespace frontend {
 
-MAKEOVER_COMPONENT(StartPanel, t) {
+void StartPanel::Describe(core::TypeBuilder<StartPanel>& t) {
   shell::DescribeBasePanel(t);
   t.Field("slider", &StartPanel::slider);
   t.Field("speed", &StartPanel::speed);
 }
 
-MAKEOVER_COMPONENT(StartScene, t) { (void)t; }
 
 void StartScene::Start() {
   core::Time::SetTimeScale(1);

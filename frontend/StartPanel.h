@@ -13,6 +13,7 @@ namespace frontend {
 
 class StartPanel : public shell::BasePanel {
  public:
+  static void Describe(core::TypeBuilder<StartPanel>& t);
   core::Ref<core::Slider> slider;  // range 0..1
   float speed = 0.1f;
 

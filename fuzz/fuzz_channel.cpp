@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Never destroyed: objects that outlive an input must not meet static
   // destructors at exit.
   [[maybe_unused]] static core::Engine* engine = new core::Engine();
+  fuzz::RegisterFolders(*engine);
   host::InstallHost(std::make_unique<SilentHost>());
   return 0;
 }

@@ -24,6 +24,7 @@ namespace {
 
 struct World {
   core::Engine engine;
+  fuzz::RegisterFolders(engine);
   host::DesktopHost* desktop = nullptr;
   std::filesystem::path channel = fuzz::ScratchDir() / "channel.json";
   World() {

@@ -26,6 +26,7 @@ class SilentHost : public host::HostApp {
 core::Engine& TheEngine() {
   static core::Engine* engine = [] {
     auto* e = new core::Engine();  // lives for the whole process
+    fuzz::RegisterFolders(*e);
     host::InstallHost(std::make_unique<SilentHost>());
     auto* obj = core::SceneObject::Create("ClientIdeMessage", nullptr, false);
     obj->AddComponent<host::ClientIdeMessage>();

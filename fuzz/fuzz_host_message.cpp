@@ -41,6 +41,7 @@ constexpr int kMessageCount = static_cast<int>(std::size(kMessages));
 core::Engine& TheEngine() {
   static core::Engine* engine = [] {
     auto* e = new core::Engine();  // lives for the whole process
+    fuzz::RegisterFolders(*e);
     host::InstallHost(std::make_unique<SilentHost>());
     host::JOperateFunction::SetTemplateLoader([](std::string_view, core::SceneObject* parent) {
       return core::SceneObject::Create("event", parent, false);

@@ -5,7 +5,7 @@
 // downloads the records ask for go to a proxy on a closed local port, so no
 // address from the input is ever contacted.
 // fuzz-dict: json.dict
-// fuzz-libs: shell frontend makeover maker host core
+// fuzz-libs: frontend makeover shell services maker host core
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Never destroyed: objects that outlive an input must not meet static
   // destructors at exit.
   [[maybe_unused]] static core::Engine* engine = new core::Engine();
+  fuzz::RegisterFolders(*engine);
   host::InstallHost(std::make_unique<SilentHost>());
   // The views live for the whole run, as in the game.
   for (const char* view : {"host/NativeAdView", "host/NativeAdIconView"}) {

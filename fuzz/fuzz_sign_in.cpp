@@ -3,7 +3,7 @@
 // in today's or an older culture's form). A stored week is taken whole or
 // not at all; a date that reads is a real day and writes back to itself.
 // fuzz-dict: json.dict
-// fuzz-libs: shell frontend makeover maker host core
+// fuzz-libs: frontend makeover shell services maker host core
 #include <string>
 #include <string_view>
 
@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Never destroyed: objects that outlive an input must not meet static
   // destructors at exit.
   [[maybe_unused]] static core::Engine* engine = new core::Engine();
+  fuzz::RegisterFolders(*engine);
   core::DataFolder::SetOverride(fuzz::ScratchDir() / "data");
   return 0;
 }

@@ -10,10 +10,9 @@
 
 namespace host {
 
-MAKEOVER_COMPONENT(AdShowIcon, t) { (void)t; }
-MAKEOVER_COMPONENT(AdIconScripts, t) { t.Field("ADICON", &AdIconScripts::ADICON); }
-MAKEOVER_COMPONENT(AdShowSideBar, t) { t.Method("OnClickSideCard", &AdShowSideBar::OnClickSideCard); }
-MAKEOVER_COMPONENT(AdShowView, t) {
+void AdIconScripts::Describe(core::TypeBuilder<AdIconScripts>& t) { t.Field("ADICON", &AdIconScripts::ADICON); }
+void AdShowSideBar::Describe(core::TypeBuilder<AdShowSideBar>& t) { t.Method("OnClickSideCard", &AdShowSideBar::OnClickSideCard); }
+void AdShowView::Describe(core::TypeBuilder<AdShowView>& t) {
   t.Field("iconCamera", &AdShowView::iconCamera);
   t.Field("policyButton", &AdShowView::policyButton);
   t.Field("moreButton", &AdShowView::moreButton);
@@ -22,7 +21,7 @@ MAKEOVER_COMPONENT(AdShowView, t) {
   t.Method("OnClickPolicyButton", &AdShowView::OnClickPolicyButton);
   t.Method("OnClickMoreButton", &AdShowView::OnClickMoreButton);
 }
-MAKEOVER_COMPONENT(AdShowNotBtnView, t) { t.Field("iconCamera", &AdShowNotBtnView::iconCamera); }
+void AdShowNotBtnView::Describe(core::TypeBuilder<AdShowNotBtnView>& t) { t.Field("iconCamera", &AdShowNotBtnView::iconCamera); }
 
 namespace {
 

@@ -20,12 +20,14 @@ class AdShowIcon : public core::Component {
 
 class AdIconScripts : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<AdIconScripts>& t);
   core::Ref<core::SceneObject> ADICON;  // kept from the scenes; not used
   void Start() override;
 };
 
 class AdShowSideBar : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<AdShowSideBar>& t);
   void Start() override;
   void ChengeShow(bool show) { Object().SetActive(show); }
   // A tap on the side card asks the host for its side-card view.
@@ -35,6 +37,7 @@ class AdShowSideBar : public core::Component {
 // Privacy, more-games and logout buttons and the support address line.
 class AdShowView : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<AdShowView>& t);
   core::Ref<core::SceneObject> iconCamera;  // kept from the scenes; not used
   core::Ref<core::Button> policyButton, moreButton, resButton;
   core::Ref<core::Text> emailText;
@@ -46,6 +49,7 @@ class AdShowView : public core::Component {
 
 class AdShowNotBtnView : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<AdShowNotBtnView>& t);
   core::Ref<core::SceneObject> iconCamera;  // kept from the scenes; not used
   void Start() override;
 };

@@ -18,7 +18,7 @@ using nlohmann::json;
 
 core::InstanceSlot<ClientIdeMessage> ClientIdeMessage::Instance;
 
-MAKEOVER_COMPONENT(ClientIdeMessage, t) { t.Field("showExit", &ClientIdeMessage::showExit); }
+void ClientIdeMessage::Describe(core::TypeBuilder<ClientIdeMessage>& t) { t.Field("showExit", &ClientIdeMessage::showExit); }
 
 NativeAdViews& NativeAdViewHooks() {
   static NativeAdViews hooks;

@@ -17,6 +17,7 @@ namespace host {
 
 class ClientIdeMessage : public core::Component, public HostMessageHandler {
  public:
+  static void Describe(core::TypeBuilder<ClientIdeMessage>& t);
   // Waiting callbacks (each runs at most once).
   ClientIdeSystem::VideoCallback Action;
   std::deque<ClientIdeSystem::ChannelCallback> ActionCh;  // oldest first

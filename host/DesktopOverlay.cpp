@@ -13,7 +13,7 @@
 
 namespace host {
 
-MAKEOVER_COMPONENT(DesktopOverlay, t) {
+void DesktopOverlay::Describe(core::TypeBuilder<DesktopOverlay>& t) {
   t.Field("modal", &DesktopOverlay::modal);
   t.Field("toast", &DesktopOverlay::toast);
   t.Field("native", &DesktopOverlay::native);

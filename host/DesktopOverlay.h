@@ -20,6 +20,7 @@ class DesktopHost;
 
 class DesktopOverlay : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<DesktopOverlay>& t);
   // Parts, set in the template.
   core::Ref<core::SceneObject> modal, toast, native;
   core::Ref<core::Text> title, body, toastText, nativeText;

@@ -15,7 +15,7 @@ JOperateFunction::TemplateLoader& Loader() {
 }
 }  // namespace
 
-MAKEOVER_COMPONENT(JOperateFunction, t) {
+void JOperateFunction::Describe(core::TypeBuilder<JOperateFunction>& t) {
   t.Field("LBR", &JOperateFunction::LBR);
   t.Field("RP", &JOperateFunction::RP);
 }

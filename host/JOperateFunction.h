@@ -15,6 +15,7 @@ namespace host {
 
 class JOperateFunction : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<JOperateFunction>& t);
   // Event templates (data files under assets/, by path without extension).
   std::string LBR;  // lucky-bag rain
   std::string RP;   // random props

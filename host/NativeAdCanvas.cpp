@@ -499,7 +499,7 @@ namespace {
 
 // ---- data files ------------------------------------------------------------------
 
-MAKEOVER_COMPONENT(ADCanvasInfo, t) {
+void ADCanvasInfo::Describe(core::TypeBuilder<ADCanvasInfo>& t) {
   t.Field("NativeAd", &ADCanvasInfo::NativeAd);
   t.Field("AdImageGroup", &ADCanvasInfo::AdImageGroup);
   t.Field("AdImage", &ADCanvasInfo::AdImage);
@@ -524,7 +524,7 @@ MAKEOVER_COMPONENT(ADCanvasInfo, t) {
   t.Method("Func", &ADCanvasInfo::Func);
 }
 
-MAKEOVER_COMPONENT(ADCanvasIconInfo, t) {
+void ADCanvasIconInfo::Describe(core::TypeBuilder<ADCanvasIconInfo>& t) {
   t.Field("Icon_NativeGroup", &ADCanvasIconInfo::Icon_NativeGroup);
   t.Field("Icon_miniAD", &ADCanvasIconInfo::Icon_miniAD);
   t.Field("Icon_miniAdImage", &ADCanvasIconInfo::Icon_miniAdImage);
@@ -552,6 +552,6 @@ MAKEOVER_COMPONENT(ADCanvasIconInfo, t) {
   t.Method("Func", &ADCanvasIconInfo::Func);
 }
 
-MAKEOVER_COMPONENT(JADMask, t) { t.Field("View", &JADMask::View); }
+void JADMask::Describe(core::TypeBuilder<JADMask>& t) { t.Field("View", &JADMask::View); }
 
 }  // namespace host

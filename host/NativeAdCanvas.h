@@ -49,6 +49,7 @@ class NativeAdViewBase : public core::Component {
 
 class ADCanvasInfo : public NativeAdViewBase {
  public:
+  static void Describe(core::TypeBuilder<ADCanvasInfo>& t);
   core::Ref<core::SceneObject> NativeAd;
   core::Ref<core::SceneObject> AdImageGroup;
   core::Ref<core::Image> AdImage;
@@ -85,6 +86,7 @@ class ADCanvasInfo : public NativeAdViewBase {
 
 class ADCanvasIconInfo : public NativeAdViewBase {
  public:
+  static void Describe(core::TypeBuilder<ADCanvasIconInfo>& t);
   core::Ref<core::SceneObject> Icon_NativeGroup;
   core::Ref<core::SceneObject> Icon_miniAD;
   core::Ref<core::Image> Icon_miniAdImage;
@@ -125,6 +127,7 @@ class ADCanvasIconInfo : public NativeAdViewBase {
 
 class JADMask : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<JADMask>& t);
   core::Ref<core::SceneObject> View;
 
   JADMask();

@@ -9,7 +9,7 @@
 
 namespace host {
 
-MAKEOVER_COMPONENT(UIManagerTarv, t) {
+void UIManagerTarv::Describe(core::TypeBuilder<UIManagerTarv>& t) {
   t.Field("canvasGroup", &UIManagerTarv::canvasGroup);
   t.Field("rectTranform", &UIManagerTarv::rectTranform);
   t.Field("_MaskBg", &UIManagerTarv::_MaskBg);

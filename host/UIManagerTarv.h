@@ -16,6 +16,7 @@ enum class Jtran { Fade = 0, Zoom = 1, Move = 2 };
 
 class UIManagerTarv : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<UIManagerTarv>& t);
   core::Ref<core::OpacityGroup> canvasGroup;
   core::Ref<core::SceneObject> rectTranform;  // the view's layout rectangle is its object's transform
   core::Ref<core::Image> _MaskBg;

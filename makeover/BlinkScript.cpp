@@ -6,7 +6,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(BlinkScript, t) {
+void BlinkScript::Describe(core::TypeBuilder<BlinkScript>& t) {
   t.Field("closeEyesTime", &BlinkScript::closeEyesTime);
   t.Field("openEyesTime", &BlinkScript::openEyesTime);
   t.Field("isRandom", &BlinkScript::isRandom);

@@ -8,6 +8,7 @@ namespace makeover {
 
 class BlinkScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<BlinkScript>& t);
   bool isStart = false;       // the next step closes the eyes
   float closeEyesTime = 0.2f;  // seconds the eyes stay closed
   float openEyesTime = 0.2f;   // seconds they stay open unless isRandom

@@ -11,7 +11,7 @@ namespace makeover {
 
 core::InstanceSlot<Character> Character::instance;
 
-MAKEOVER_COMPONENT(Character, t) {
+void Character::Describe(core::TypeBuilder<Character>& t) {
   t.Field("CharacterFace", &Character::CharacterFace);
   t.Field("CharacterHair", &Character::CharacterHair);
   t.Field("CharacterEyeShadesBG", &Character::CharacterEyeShadesBG);

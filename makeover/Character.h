@@ -16,6 +16,7 @@ namespace makeover {
 
 class Character : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Character>& t);
   static core::InstanceSlot<Character> instance;
 
   core::Ref<core::Image> CharacterFace;

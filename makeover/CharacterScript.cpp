@@ -7,7 +7,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(CharacterScript, t) {
+void CharacterScript::Describe(core::TypeBuilder<CharacterScript>& t) {
   t.Field("Lock", &CharacterScript::Lock);
   t.Field("CharacterIndex", &CharacterScript::CharacterIndex);
 }

@@ -9,6 +9,7 @@ namespace makeover {
 
 class CharacterScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CharacterScript>& t);
   core::Ref<core::SceneObject> Lock;
   int CharacterIndex = 0;
 

@@ -9,7 +9,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(CheckListScript, t) {
+void CheckListScript::Describe(core::TypeBuilder<CheckListScript>& t) {
   t.Field("Line1", &CheckListScript::Line1);
   t.Field("Line2", &CheckListScript::Line2);
   t.Field("Line3", &CheckListScript::Line3);

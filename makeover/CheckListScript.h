@@ -14,6 +14,7 @@ class Impact;
 
 class CheckListScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CheckListScript>& t);
   // Tick marks of the lines dirt, wash, brush, cloth, hair.
   std::vector<core::Ref<core::Image>> Line1, Line2, Line3, Line4, Line5;
   bool dirt = false;

@@ -8,7 +8,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(CleaningTask, t) {
+void CleaningTask::Describe(core::TypeBuilder<CleaningTask>& t) {
   t.Field("impact", &CleaningTask::impact);
   t.Field("layer", &CleaningTask::layer);
   t.Field("doneFraction", &CleaningTask::doneFraction);

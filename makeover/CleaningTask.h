@@ -16,6 +16,7 @@ class Impact;
 
 class CleaningTask : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CleaningTask>& t);
   core::Ref<Impact> impact;         // reports the completion to the checklist
   core::Ref<core::RawImage> layer;  // the mess being wiped off
   float doneFraction = 0.9f;        // share of the mess that must be gone

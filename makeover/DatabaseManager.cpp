@@ -9,7 +9,6 @@ namespace makeover {
 
 core::InstanceSlot<DatabaseManager> DatabaseManager::instance;
 
-MAKEOVER_COMPONENT(DatabaseManager, t) { (void)t; }
 
 void DatabaseManager::Awake() { instance.Offer(this); }
 

@@ -6,7 +6,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(DressUpCharacter, t) {
+void DressUpCharacter::Describe(core::TypeBuilder<DressUpCharacter>& t) {
   t.Field("Character", &DressUpCharacter::Character);
   t.Field("CharacterHairs", &DressUpCharacter::CharacterHairs);
   t.Field("CharacterMouth", &DressUpCharacter::CharacterMouth);

@@ -14,6 +14,7 @@ class Impact;
 
 class DressUpCharacter : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<DressUpCharacter>& t);
   core::Ref<core::Image> Character;  // the body
   core::Ref<core::Image> CharacterHairs;
   core::Ref<core::Image> CharacterMouth;

@@ -24,7 +24,7 @@ namespace makeover {
 
 core::InstanceSlot<GameManager> GameManager::instance;
 
-MAKEOVER_COMPONENT(GameManager, t) {
+void GameManager::Describe(core::TypeBuilder<GameManager>& t) {
   t.Field("tools", &GameManager::tools);
   t.Field("impacts", &GameManager::impacts);
   t.Field("character", &GameManager::character);

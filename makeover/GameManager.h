@@ -23,6 +23,7 @@ namespace makeover {
 
 class GameManager : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GameManager>& t);
   static core::InstanceSlot<GameManager> instance;
 
   std::vector<core::Ref<Tool>> tools;      // scan order of every lookup

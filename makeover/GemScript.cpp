@@ -6,7 +6,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(GemScript, t) {
+void GemScript::Describe(core::TypeBuilder<GemScript>& t) {
   t.Field("content", &GemScript::content);
   t.Field("holdTime", &GemScript::holdTime);
 }

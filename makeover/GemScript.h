@@ -16,6 +16,7 @@ class GemScript : public core::Component,
                   public core::ISelectHandler,
                   public core::IDeselectHandler {
  public:
+  static void Describe(core::TypeBuilder<GemScript>& t);
   core::Ref<core::SceneObject> content;  // shown while the gem is selected
   float holdTime = 0.8f;                 // seconds of pressing that remove the gem
   float acumTime = 0;                    // seconds pressed so far

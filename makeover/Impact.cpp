@@ -4,7 +4,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(Impact, t) { DescribeImpact(t); }
+void Impact::Describe(core::TypeBuilder<Impact>& t) { DescribeImpact(t); }
 
 bool Impact::IsInBoundingBoundry(core::Vector3) { return true; }
 void Impact::ApplyImpact(Tool*) {}

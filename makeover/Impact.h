@@ -20,6 +20,7 @@ using ImpactEvent = core::Event<Impact*>;
 
 class Impact : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Impact>& t);
   std::string ID = "none";
   std::string CategoryTag;
   int spriteIndex = 0;

@@ -12,39 +12,39 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(Impact1, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact2, t) { DescribeImpact(t); }
+void Impact1::Describe(core::TypeBuilder<Impact1>& t) { DescribeImpact(t); }
+void Impact2::Describe(core::TypeBuilder<Impact2>& t) { DescribeImpact(t); }
 template <class T>
 static void DescribePaint(core::TypeBuilder<T>& t) {
   DescribeImpact(t);
   t.Field("bgImage", &PaintImpact::bgImage);
   t.Field("maskImage", &PaintImpact::maskImage);
 }
-MAKEOVER_COMPONENT(Impact3, t) { DescribePaint(t); }
-MAKEOVER_COMPONENT(Impact4, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact5, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact6, t) {
+void Impact3::Describe(core::TypeBuilder<Impact3>& t) { DescribePaint(t); }
+void Impact4::Describe(core::TypeBuilder<Impact4>& t) { DescribeImpact(t); }
+void Impact5::Describe(core::TypeBuilder<Impact5>& t) { DescribeImpact(t); }
+void Impact6::Describe(core::TypeBuilder<Impact6>& t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact6::Mytool);
 }
-MAKEOVER_COMPONENT(Impact7, t) { DescribePaint(t); }
-MAKEOVER_COMPONENT(Impact8, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact9, t) {
+void Impact7::Describe(core::TypeBuilder<Impact7>& t) { DescribePaint(t); }
+void Impact8::Describe(core::TypeBuilder<Impact8>& t) { DescribeImpact(t); }
+void Impact9::Describe(core::TypeBuilder<Impact9>& t) {
   DescribeImpact(t);
   t.Field("Mytool", &Impact9::Mytool);
 }
-MAKEOVER_COMPONENT(Impact10, t) { DescribePaint(t); }
-MAKEOVER_COMPONENT(Impact11, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact12, t) { DescribePaint(t); }
-MAKEOVER_COMPONENT(Impact13, t) {
+void Impact10::Describe(core::TypeBuilder<Impact10>& t) { DescribePaint(t); }
+void Impact11::Describe(core::TypeBuilder<Impact11>& t) { DescribeImpact(t); }
+void Impact12::Describe(core::TypeBuilder<Impact12>& t) { DescribePaint(t); }
+void Impact13::Describe(core::TypeBuilder<Impact13>& t) {
   DescribeImpact(t);
   t.Field("tool14", &Impact13::tool14);
 }
-MAKEOVER_COMPONENT(Impact14, t) { DescribePaint(t); }
-MAKEOVER_COMPONENT(Impact15, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact16, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact17, t) { DescribeImpact(t); }
-MAKEOVER_COMPONENT(Impact18, t) { DescribeImpact(t); }
+void Impact14::Describe(core::TypeBuilder<Impact14>& t) { DescribePaint(t); }
+void Impact15::Describe(core::TypeBuilder<Impact15>& t) { DescribeImpact(t); }
+void Impact16::Describe(core::TypeBuilder<Impact16>& t) { DescribeImpact(t); }
+void Impact17::Describe(core::TypeBuilder<Impact17>& t) { DescribeImpact(t); }
+void Impact18::Describe(core::TypeBuilder<Impact18>& t) { DescribeImpact(t); }
 
 namespace {
 

@@ -61,22 +61,27 @@ class PaintImpact : public Impact {
 
 class Impact3 : public PaintImpact {  // eye shadow
  public:
+  static void Describe(core::TypeBuilder<Impact3>& t);
   Impact3() : PaintImpact(kEyeShadow) {}
 };
 class Impact7 : public PaintImpact {  // eyeliner
  public:
+  static void Describe(core::TypeBuilder<Impact7>& t);
   Impact7() : PaintImpact(kEyeLiner) {}
 };
 class Impact10 : public PaintImpact {  // mascara
  public:
+  static void Describe(core::TypeBuilder<Impact10>& t);
   Impact10() : PaintImpact(kLashes) {}
 };
 class Impact12 : public PaintImpact {  // blush
  public:
+  static void Describe(core::TypeBuilder<Impact12>& t);
   Impact12() : PaintImpact(kBlush) {}
 };
 class Impact14 : public PaintImpact {  // lipstick
  public:
+  static void Describe(core::TypeBuilder<Impact14>& t);
   Impact14() : PaintImpact(kLipstick) {}
 };
 
@@ -101,6 +106,7 @@ class ColourImpact : public Impact {
 // Eye-shadow colour.
 class Impact2 : public ColourImpact {
  public:
+  static void Describe(core::TypeBuilder<Impact2>& t);
   Impact2() : ColourImpact(kEyeShadow) {}
   void ApplyImpact(Tool* tool) override;
 };
@@ -108,6 +114,7 @@ class Impact2 : public ColourImpact {
 // Eyeliner colour; also changes the eyeliner brush.
 class Impact6 : public ColourImpact {
  public:
+  static void Describe(core::TypeBuilder<Impact6>& t);
   Impact6() : ColourImpact(kEyeLiner) {}
   core::Ref<Tool7> Mytool;
   void ApplyImpact(Tool* tool) override;
@@ -116,6 +123,7 @@ class Impact6 : public ColourImpact {
 // Lash colour; also changes the mascara brush.
 class Impact9 : public ColourImpact {
  public:
+  static void Describe(core::TypeBuilder<Impact9>& t);
   Impact9() : ColourImpact(kLashes) {}
   core::Ref<Tool10> Mytool;
   void ApplyImpact(Tool* tool) override;
@@ -124,6 +132,7 @@ class Impact9 : public ColourImpact {
 // Blush colour.
 class Impact11 : public ColourImpact {
  public:
+  static void Describe(core::TypeBuilder<Impact11>& t);
   Impact11() : ColourImpact(kBlush) {}
   void ApplyImpact(Tool* tool) override;
 };
@@ -131,6 +140,7 @@ class Impact11 : public ColourImpact {
 // Lipstick colour; also changes the lipstick.
 class Impact13 : public ColourImpact {
  public:
+  static void Describe(core::TypeBuilder<Impact13>& t);
   Impact13() : ColourImpact(kLipstick) {}
   core::Ref<Tool14> tool14;
   void ApplyImpact(Tool* tool) override;
@@ -142,6 +152,7 @@ class Impact13 : public ColourImpact {
 // texture of the chosen colour becomes mask, colour layer and painting mask.
 class Impact5 : public Impact {
  public:
+  static void Describe(core::TypeBuilder<Impact5>& t);
   bool IsInBoundingBoundry(core::Vector3 pos) override;
   void ApplyImpact(Tool* tool) override;
 };
@@ -149,6 +160,7 @@ class Impact5 : public Impact {
 // Lash style, as Impact5 with the lash choices.
 class Impact8 : public Impact {
  public:
+  static void Describe(core::TypeBuilder<Impact8>& t);
   bool IsInBoundingBoundry(core::Vector3 pos) override;
   void ApplyImpact(Tool* tool) override;
 };
@@ -167,22 +179,34 @@ class PictureImpact : public Impact {
 };
 
 class Impact1 : public PictureImpact {  // eyes
+ public:
+  static void Describe(core::TypeBuilder<Impact1>& t);
+
  protected:
   void Put(std::shared_ptr<core::Sprite> picture) override;
 };
 
 class Impact16 : public PictureImpact {  // earrings
+ public:
+  static void Describe(core::TypeBuilder<Impact16>& t);
+
  protected:
   void Put(std::shared_ptr<core::Sprite> picture) override;
 };
 
 class Impact17 : public PictureImpact {  // eye tattoo
+ public:
+  static void Describe(core::TypeBuilder<Impact17>& t);
+
  protected:
   void Put(std::shared_ptr<core::Sprite> picture) override;
 };
 
 // Each application places one more gem with the picture.
 class Impact18 : public PictureImpact {
+ public:
+  static void Describe(core::TypeBuilder<Impact18>& t);
+
  protected:
   void Put(std::shared_ptr<core::Sprite> picture) override;
 };
@@ -190,6 +214,7 @@ class Impact18 : public PictureImpact {
 // Toggles the glitter layer (switching it on also starts the sparkles).
 class Impact4 : public Impact {
  public:
+  static void Describe(core::TypeBuilder<Impact4>& t);
   bool IsInBoundingBoundry(core::Vector3 pos) override;
   void ApplyImpact(Tool* tool) override;
 };
@@ -197,6 +222,7 @@ class Impact4 : public Impact {
 // Toggles the lip-gloss layer.
 class Impact15 : public Impact {
  public:
+  static void Describe(core::TypeBuilder<Impact15>& t);
   bool IsInBoundingBoundry(core::Vector3 pos) override;
   void ApplyImpact(Tool* tool) override;
 };

@@ -29,7 +29,7 @@ using core::Vector2;
 
 core::InstanceSlot<Masking> Masking::instance;
 
-MAKEOVER_COMPONENT(Masking, t) {
+void Masking::Describe(core::TypeBuilder<Masking>& t) {
   t.Field("bgImage", &Masking::bgImage);
   t.Field("rawImage", &Masking::rawImage);
   t.Field("MaskTexture", &Masking::MaskTexture);

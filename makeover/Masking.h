@@ -26,6 +26,7 @@ namespace makeover {
 
 class Masking : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Masking>& t);
   Masking();
   ~Masking() override;
 

@@ -6,7 +6,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(ParticleEffect, t) { t.Field("duration", &ParticleEffect::duration); }
+void ParticleEffect::Describe(core::TypeBuilder<ParticleEffect>& t) { t.Field("duration", &ParticleEffect::duration); }
 
 void ParticleEffect::Play() {
   ++plays_;

@@ -7,6 +7,7 @@ namespace makeover {
 
 class ParticleEffect : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<ParticleEffect>& t);
   float duration = 1.2f;  // seconds, game time
 
   // Starts (or restarts) the burst.

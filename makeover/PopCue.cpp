@@ -5,7 +5,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(PopCue, t) {
+void PopCue::Describe(core::TypeBuilder<PopCue>& t) {
   t.Field("popFrom", &PopCue::popFrom);
   t.Field("popSeconds", &PopCue::popSeconds);
   t.Field("pulseScale", &PopCue::pulseScale);

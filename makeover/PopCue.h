@@ -15,6 +15,7 @@ namespace makeover {
 
 class PopCue : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<PopCue>& t);
   float popFrom = 0.4f;      // share of its own size it pops up from
   float popSeconds = 0.35f;  // game time
   float pulseScale = 0;      // > 1: keeps pulsing up to this share of its size

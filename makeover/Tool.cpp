@@ -10,7 +10,7 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(Tool, t) { DescribeTool(t); }
+void Tool::Describe(core::TypeBuilder<Tool>& t) { DescribeTool(t); }
 
 namespace {
 constexpr std::array<std::string_view, 4> kPurchaseNames = {"None", "Free", "WatchVideo", "InAppPurchase"};

@@ -29,6 +29,7 @@ using ToolEvent = core::Event<Tool*>;
 
 class Tool : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<Tool>& t);
   std::string ID;
   std::string CategoryTag;
   int spriteIndex = 0;

@@ -10,14 +10,13 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(ToolBarTab, t) {
+void ToolBarTab::Describe(core::TypeBuilder<ToolBarTab>& t) {
   t.Field("category", &ToolBarTab::category);
   t.Field("groups", &ToolBarTab::groups);
   t.Field("marks", &ToolBarTab::marks);
   t.Field("mark", &ToolBarTab::mark);
 }
 
-MAKEOVER_COMPONENT(CoinsBalanceText, t) { (void)t; }
 
 void ToolBarTab::OnPointerClick(core::PointerEventData&) {
   services::MusicManager::PlayClick();

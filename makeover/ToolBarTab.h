@@ -14,6 +14,7 @@ namespace makeover {
 
 class ToolBarTab : public core::Component, public core::IPointerClickHandler {
  public:
+  static void Describe(core::TypeBuilder<ToolBarTab>& t);
   std::string category;
   // Every tool group of the bar; all are hidden before the category shows.
   std::vector<core::Ref<core::SceneObject>> groups;

@@ -9,18 +9,18 @@
 
 namespace makeover {
 
-MAKEOVER_COMPONENT(Tool1, t) {
+void Tool1::Describe(core::TypeBuilder<Tool1>& t) {
   DescribeTool(t);
   t.Field("particles", &Tool1::particles);
 }
-MAKEOVER_COMPONENT(Tool2, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool4, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool6, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool9, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool15, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool16, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool17, t) { DescribeTool(t); }
-MAKEOVER_COMPONENT(Tool18, t) { DescribeTool(t); }
+void Tool2::Describe(core::TypeBuilder<Tool2>& t) { DescribeTool(t); }
+void Tool4::Describe(core::TypeBuilder<Tool4>& t) { DescribeTool(t); }
+void Tool6::Describe(core::TypeBuilder<Tool6>& t) { DescribeTool(t); }
+void Tool9::Describe(core::TypeBuilder<Tool9>& t) { DescribeTool(t); }
+void Tool15::Describe(core::TypeBuilder<Tool15>& t) { DescribeTool(t); }
+void Tool16::Describe(core::TypeBuilder<Tool16>& t) { DescribeTool(t); }
+void Tool17::Describe(core::TypeBuilder<Tool17>& t) { DescribeTool(t); }
+void Tool18::Describe(core::TypeBuilder<Tool18>& t) { DescribeTool(t); }
 
 template <class T>
 static void DescribeMaskLayer(core::TypeBuilder<T>& t) {
@@ -29,12 +29,12 @@ static void DescribeMaskLayer(core::TypeBuilder<T>& t) {
   t.Field("maskImage", &MaskLayerTool::maskImage);
   t.Field("Default", &MaskLayerTool::Default);
 }
-MAKEOVER_COMPONENT(Tool5, t) { DescribeMaskLayer(t); }
-MAKEOVER_COMPONENT(Tool8, t) { DescribeMaskLayer(t); }
-MAKEOVER_COMPONENT(Tool11, t) { DescribeMaskLayer(t); }
-MAKEOVER_COMPONENT(Tool13, t) { DescribeMaskLayer(t); }
+void Tool5::Describe(core::TypeBuilder<Tool5>& t) { DescribeMaskLayer(t); }
+void Tool8::Describe(core::TypeBuilder<Tool8>& t) { DescribeMaskLayer(t); }
+void Tool11::Describe(core::TypeBuilder<Tool11>& t) { DescribeMaskLayer(t); }
+void Tool13::Describe(core::TypeBuilder<Tool13>& t) { DescribeMaskLayer(t); }
 
-MAKEOVER_COMPONENT(Tool3, t) {
+void Tool3::Describe(core::TypeBuilder<Tool3>& t) {
   DescribeBrush(t);
   t.Field("bgTexture", &Tool3::bgTexture);
   t.Field("TopTexture", &Tool3::TopTexture);
@@ -43,22 +43,22 @@ MAKEOVER_COMPONENT(Tool3, t) {
   t.Field("pickedImage", &Tool3::pickedImage);
   t.Field("point", &Tool3::point);
 }
-MAKEOVER_COMPONENT(Tool7, t) {
+void Tool7::Describe(core::TypeBuilder<Tool7>& t) {
   DescribeBrush(t);
   t.Field("image", &PickedBrushTool::image);
   t.Field("Point", &PickedBrushTool::Point);
 }
-MAKEOVER_COMPONENT(Tool10, t) {
+void Tool10::Describe(core::TypeBuilder<Tool10>& t) {
   DescribeBrush(t);
   t.Field("image", &PickedBrushTool::image);
   t.Field("Point", &PickedBrushTool::Point);
 }
-MAKEOVER_COMPONENT(Tool12, t) {
+void Tool12::Describe(core::TypeBuilder<Tool12>& t) {
   DescribeBrush(t);
   t.Field("image", &Tool12::image);
   t.Field("Point", &Tool12::Point);
 }
-MAKEOVER_COMPONENT(Tool14, t) {
+void Tool14::Describe(core::TypeBuilder<Tool14>& t) {
   DescribeBrush(t);
   t.Field("Point", &Tool14::Point);
 }

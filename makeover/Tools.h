@@ -39,6 +39,7 @@ class FingerDownTool : public Tool, public core::IPointerDownHandler {
 // Cleaning tool with a burst of sparkles on each finger down.
 class Tool1 : public FingerDownTool {
  public:
+  static void Describe(core::TypeBuilder<Tool1>& t);
   core::Ref<ParticleEffect> particles;
 
  protected:
@@ -46,7 +47,10 @@ class Tool1 : public FingerDownTool {
 };
 
 // Colour swatch.
-class Tool2 : public FingerDownTool {};
+class Tool2 : public FingerDownTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool2>& t);
+};
 
 // Drag handlers that only record the event while Free: the tool takes the
 // drag (the tool bar does not scroll under it) without moving.
@@ -67,10 +71,22 @@ class StepRecordingTool : public FingerDownTool, public core::IDragHandler, publ
   void OnEndDrag(core::PointerEventData& e) override;
 };
 
-class Tool4 : public DragRecordingTool {};
-class Tool6 : public StepRecordingTool {};
-class Tool9 : public StepRecordingTool {};
-class Tool15 : public DragRecordingTool {};
+class Tool4 : public DragRecordingTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool4>& t);
+};
+class Tool6 : public StepRecordingTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool6>& t);
+};
+class Tool9 : public StepRecordingTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool9>& t);
+};
+class Tool15 : public DragRecordingTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool15>& t);
+};
 
 // Answers a tap only: a finger down and up on the same tool. A finger that
 // goes down and is lifted elsewhere reports nothing.
@@ -79,9 +95,18 @@ class TapTool : public Tool, public core::IPointerClickHandler {
   void OnPointerClick(core::PointerEventData& e) override;
 };
 
-class Tool16 : public TapTool {};
-class Tool17 : public TapTool {};
-class Tool18 : public TapTool {};
+class Tool16 : public TapTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool16>& t);
+};
+class Tool17 : public TapTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool17>& t);
+};
+class Tool18 : public TapTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool18>& t);
+};
 
 // ---- mask-layer tools ------------------------------------------------------------
 
@@ -124,11 +149,23 @@ class MaskLayerTool : public FingerDownTool {
   LayerSetUp setUp_;
 };
 
-class Tool5 : public MaskLayerTool {};
-class Tool8 : public MaskLayerTool {};
-class Tool13 : public MaskLayerTool {};
+class Tool5 : public MaskLayerTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool5>& t);
+};
+class Tool8 : public MaskLayerTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool8>& t);
+};
+class Tool13 : public MaskLayerTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool13>& t);
+};
 // The blush mask is the chosen character's own, loaded when it is set up.
 class Tool11 : public MaskLayerTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool11>& t);
+
  protected:
   void StartLayer() override;
 };
@@ -207,6 +244,7 @@ void DescribeBrush(core::TypeBuilder<T>& t) {
 // Eye-shadow brush: also sets up the eye-shadow mask (the character's own).
 class Tool3 : public BrushTool {
  public:
+  static void Describe(core::TypeBuilder<Tool3>& t);
   std::shared_ptr<core::Texture2D> bgTexture;
   std::shared_ptr<core::Texture2D> TopTexture;  // loaded when the tool starts
   core::Ref<core::RawImage> bgImage;
@@ -247,6 +285,9 @@ class PickedBrushTool : public BrushTool {
 };
 
 class Tool7 : public PickedBrushTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool7>& t);
+
  protected:
   std::string PickedPicture() const override;
   float TiltRight() const override { return -60; }
@@ -254,6 +295,9 @@ class Tool7 : public PickedBrushTool {
 };
 
 class Tool10 : public PickedBrushTool {
+ public:
+  static void Describe(core::TypeBuilder<Tool10>& t);
+
  protected:
   std::string PickedPicture() const override;
   float TiltRight() const override { return -140; }
@@ -263,6 +307,7 @@ class Tool10 : public PickedBrushTool {
 // Blush brush.
 class Tool12 : public BrushTool {
  public:
+  static void Describe(core::TypeBuilder<Tool12>& t);
   core::Ref<core::Image> image;  // hidden while the finger is down
   core::Ref<core::SceneObject> Point;
 
@@ -277,6 +322,7 @@ class Tool12 : public BrushTool {
 // Lipstick: leans while held, never tilts while dragged.
 class Tool14 : public BrushTool {
  public:
+  static void Describe(core::TypeBuilder<Tool14>& t);
   core::Ref<core::SceneObject> Point;
 
  protected:

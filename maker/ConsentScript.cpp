@@ -13,7 +13,7 @@
 
 namespace maker {
 
-MAKEOVER_COMPONENT(ConsentScript, t) {
+void ConsentScript::Describe(core::TypeBuilder<ConsentScript>& t) {
   t.Field("selectedBrand", &ConsentScript::selectedBrand);
   t.Field("privacyPolicyLink", &ConsentScript::privacyPolicyLink);
   t.Field("dialog", &ConsentScript::dialog);

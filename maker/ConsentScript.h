@@ -19,6 +19,7 @@ namespace maker {
 
 class ConsentScript : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<ConsentScript>& t);
   int selectedBrand = 0;  // publishing label, 0 to 10
   std::vector<std::string> privacyPolicyLink;  // by label number
   core::Ref<core::SceneObject> dialog;

@@ -248,7 +248,7 @@ void CustomCrossPromo::onClick() {
   maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
 }
 
-MAKEOVER_COMPONENT(CustomCrossPromo, t) {
+void CustomCrossPromo::Describe(core::TypeBuilder<CustomCrossPromo>& t) {
   t.Field("ApplicationPackage", &CustomCrossPromo::ApplicationPackage);
   t.Field("is3DGame", &CustomCrossPromo::is3DGame);
   t.Method("onClick", &CustomCrossPromo::onClick);

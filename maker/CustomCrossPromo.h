@@ -22,6 +22,7 @@ namespace VelmCrossPromoSystem {
 
 class CustomCrossPromo : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<CustomCrossPromo>& t);
   static inline std::string platform;
   std::string url;  // address of the icon being downloaded
   static inline std::vector<std::string> packages;

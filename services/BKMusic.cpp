@@ -10,7 +10,7 @@ namespace services {
 
 core::InstanceSlot<BKMusic> BKMusic::instance;
 
-MAKEOVER_COMPONENT(BKMusic, t) { t.Field("talkVoiceRes", &BKMusic::talkVoiceRes); }
+void BKMusic::Describe(core::TypeBuilder<BKMusic>& t) { t.Field("talkVoiceRes", &BKMusic::talkVoiceRes); }
 
 void BKMusic::Awake() {
   // One service for the run: a copy in a scene entered again would add a

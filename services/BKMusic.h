@@ -17,6 +17,7 @@ namespace services {
 
 class BKMusic : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<BKMusic>& t);
   static core::InstanceSlot<BKMusic> instance;
 
   core::Ref<core::AudioSource> bkSource;

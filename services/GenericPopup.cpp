@@ -7,7 +7,7 @@ namespace services {
 
 core::InstanceSlot<GenericPopup> GenericPopup::instance;
 
-MAKEOVER_COMPONENT(GenericPopup, t) {
+void GenericPopup::Describe(core::TypeBuilder<GenericPopup>& t) {
   t.Field("HeadingText", &GenericPopup::HeadingText);
   t.Field("MessageText", &GenericPopup::MessageText);
   t.Field("ToolImage", &GenericPopup::ToolImage);

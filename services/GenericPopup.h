@@ -20,6 +20,7 @@ namespace services {
 
 class GenericPopup : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GenericPopup>& t);
   static core::InstanceSlot<GenericPopup> instance;
 
   core::Ref<core::Text> HeadingText;

@@ -5,7 +5,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(LanguageImageComponent, t) {
+void LanguageImageComponent::Describe(core::TypeBuilder<LanguageImageComponent>& t) {
   t.Field("mImage", &LanguageImageComponent::mImage);
   t.Field("ChineseSprite", &LanguageImageComponent::ChineseSprite);
   t.Field("EnglishSprite", &LanguageImageComponent::EnglishSprite);

@@ -13,6 +13,7 @@ namespace services {
 
 class LanguageImageComponent : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<LanguageImageComponent>& t);
   core::Ref<core::Image> mImage;  // empty: the image on the same object
   std::shared_ptr<core::Sprite> ChineseSprite;
   std::shared_ptr<core::Sprite> EnglishSprite;

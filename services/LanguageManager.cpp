@@ -16,7 +16,6 @@ namespace services {
 Language LanguageManager::mLanguage = Language::English;
 bool LanguageManager::isLoad = false;
 
-MAKEOVER_COMPONENT(LanguageManager, t) { (void)t; }
 
 Language LanguageManager::FromSystemLanguage(const std::string& code) {
   std::string lower;

@@ -6,7 +6,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(LanguageTextComponent, t) {
+void LanguageTextComponent::Describe(core::TypeBuilder<LanguageTextComponent>& t) {
   t.Field("mText", &LanguageTextComponent::mText);
   t.Field("ChineseText", &LanguageTextComponent::ChineseText);
   t.Field("EnglishText", &LanguageTextComponent::EnglishText);

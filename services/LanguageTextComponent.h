@@ -13,6 +13,7 @@ namespace services {
 
 class LanguageTextComponent : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<LanguageTextComponent>& t);
   core::Ref<core::Text> mText;  // empty: the text on the same object
   std::string ChineseText;
   std::string EnglishText;

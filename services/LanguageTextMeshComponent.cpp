@@ -6,7 +6,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(LanguageTextMeshComponent, t) {
+void LanguageTextMeshComponent::Describe(core::TypeBuilder<LanguageTextMeshComponent>& t) {
   t.Field("mText", &LanguageTextMeshComponent::mText);
   t.Field("ChineseText", &LanguageTextMeshComponent::ChineseText);
   t.Field("EnglishText", &LanguageTextMeshComponent::EnglishText);

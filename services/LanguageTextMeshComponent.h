@@ -12,6 +12,7 @@ namespace services {
 
 class LanguageTextMeshComponent : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<LanguageTextMeshComponent>& t);
   core::Ref<core::Text> mText;  // empty: the text on the same object
   std::string ChineseText;
   std::string EnglishText;

@@ -9,7 +9,7 @@ namespace services {
 
 core::InstanceSlot<MusicManager> MusicManager::instance;
 
-MAKEOVER_COMPONENT(MusicManager, t) {
+void MusicManager::Describe(core::TypeBuilder<MusicManager>& t) {
   t.Field("musicAudioSource", &MusicManager::musicAudioSource);
   t.Field("soundsAudioSource", &MusicManager::soundsAudioSource);
   t.Field("clickButton", &MusicManager::clickButton);

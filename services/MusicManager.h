@@ -16,6 +16,7 @@ namespace services {
 
 class MusicManager : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<MusicManager>& t);
   static core::InstanceSlot<MusicManager> instance;
 
   core::Ref<core::AudioSource> musicAudioSource;

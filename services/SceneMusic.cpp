@@ -7,7 +7,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(SceneMusic, t) {
+void SceneMusic::Describe(core::TypeBuilder<SceneMusic>& t) {
   t.Field("shellTrack", &SceneMusic::shellTrack);
   t.Field("makeoverTrack", &SceneMusic::makeoverTrack);
 }

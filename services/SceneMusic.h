@@ -13,6 +13,7 @@ namespace services {
 
 class SceneMusic : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SceneMusic>& t);
   std::string shellTrack;  // resource path played by BKMusic; empty: not a shell screen
   std::shared_ptr<core::AudioClip> makeoverTrack;  // played on MusicManager's sounds source
 

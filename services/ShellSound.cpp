@@ -5,7 +5,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(ShellSound, t) { t.Field("res", &ShellSound::res); }
+void ShellSound::Describe(core::TypeBuilder<ShellSound>& t) { t.Field("res", &ShellSound::res); }
 
 void ShellSound::OnEnable() {
   if (BKMusic* bk = BKMusic::instance.Get(); bk && !res.empty()) bk->PlaySound(res);

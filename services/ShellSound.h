@@ -9,6 +9,7 @@ namespace services {
 
 class ShellSound : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<ShellSound>& t);
   std::string res;  // resource path, e.g. "Sounds/Win"
 
   void OnEnable() override;

@@ -7,7 +7,7 @@
 
 namespace services {
 
-MAKEOVER_COMPONENT(SwitchedSound, t) {
+void SwitchedSound::Describe(core::TypeBuilder<SwitchedSound>& t) {
   t.Field("clip", &SwitchedSound::clip);
   t.Field("loop", &SwitchedSound::loop);
   t.Field("volume", &SwitchedSound::volume);

@@ -15,6 +15,7 @@ namespace services {
 
 class SwitchedSound : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SwitchedSound>& t);
   std::shared_ptr<core::AudioClip> clip;
   bool loop = false;
   float volume = 0.8f;

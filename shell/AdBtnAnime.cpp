@@ -6,7 +6,6 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(AdBtnAnime, t) { (void)t; }
 
 void AdBtnAnime::Start() { AdAnime(); }
 

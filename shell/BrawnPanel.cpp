@@ -4,7 +4,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(BrawnPanel, t) {
+void BrawnPanel::Describe(core::TypeBuilder<BrawnPanel>& t) {
   DescribeBasePanel(t);
   t.Field("noBtn", &BrawnPanel::noBtn);
   t.Field("freeBtn", &BrawnPanel::freeBtn);

@@ -6,6 +6,7 @@ namespace shell {
 
 class BrawnPanel : public VideoRewardPanel {
  public:
+  static void Describe(core::TypeBuilder<BrawnPanel>& t);
   void GetBrawn();
 
   static constexpr int kBrawns = 2;

@@ -12,7 +12,6 @@ constexpr float kTiny = 1e-4f;
 }  // namespace
 
 // Rate and btnTime are fixed; templates may place the component, nothing more.
-MAKEOVER_COMPONENT(ButtonAnime, t) { (void)t; }
 
 void ButtonAnime::Start() {
   // A rest scale of 0 would shrink the button to nothing for good.

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(ExitPanel, t) {
+void ExitPanel::Describe(core::TypeBuilder<ExitPanel>& t) {
   DescribeBasePanel(t);
   t.Field("noBtn", &ExitPanel::noBtn);
   t.Field("yesBtn", &ExitPanel::yesBtn);

@@ -8,6 +8,7 @@ namespace shell {
 
 class ExitPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<ExitPanel>& t);
   core::Ref<core::Button> noBtn;
   core::Ref<core::Button> yesBtn;
 

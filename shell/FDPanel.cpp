@@ -13,7 +13,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(FDPanel, t) {
+void FDPanel::Describe(core::TypeBuilder<FDPanel>& t) {
   DescribeBasePanel(t);
   t.Field("FdTypeObj", &FDPanel::FdTypeObj);
   t.Field("closeBtn", &FDPanel::closeBtn);

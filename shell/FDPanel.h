@@ -20,6 +20,7 @@ namespace shell {
 
 class FDPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<FDPanel>& t);
   std::vector<core::Ref<core::SceneObject>> FdTypeObj;  // the four gifts, by type
   core::Ref<core::Button> closeBtn;
   core::Ref<core::Button> openBtn;  // the tap button

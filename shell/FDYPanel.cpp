@@ -15,7 +15,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(RainAnime, t) {
+void RainAnime::Describe(core::TypeBuilder<RainAnime>& t) {
   t.Field("italicPostions", &RainAnime::italicPostions);
   t.Field("timeText", &RainAnime::timeText);
   t.Field("minDownSpeed", &RainAnime::minDownSpeed);
@@ -23,7 +23,7 @@ MAKEOVER_COMPONENT(RainAnime, t) {
   t.Field("createSpeed", &RainAnime::createSpeed);
 }
 
-MAKEOVER_COMPONENT(FDYPanel, t) {
+void FDYPanel::Describe(core::TypeBuilder<FDYPanel>& t) {
   DescribeBasePanel(t);
   t.Field("rainAnime", &FDYPanel::rainAnime);
   t.Field("fdItem", &FDYPanel::fdItem);

@@ -20,6 +20,7 @@ namespace shell {
 // The falling bags of the rain view.
 class RainAnime : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<RainAnime>& t);
   std::vector<core::Ref<core::SceneObject>> italicPostions;  // spawn points
   core::Ref<core::Text> timeText;  // seconds left
   float minDownSpeed = 1.0f;  // shortest fall, seconds
@@ -47,6 +48,7 @@ class RainAnime : public core::Component {
 
 class FDYPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<FDYPanel>& t);
   core::Ref<RainAnime> rainAnime;
   core::Ref<core::SceneObject> fdItem;  // the bag picture of the opening view
   core::Ref<core::Button> closeBtn;

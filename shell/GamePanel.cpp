@@ -11,7 +11,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(GamePanel, t) {
+void GamePanel::Describe(core::TypeBuilder<GamePanel>& t) {
   DescribeBasePanel(t);
   t.Field("pauseBtn", &GamePanel::pauseBtn);
   t.Field("settingBtn", &GamePanel::settingBtn);

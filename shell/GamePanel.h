@@ -11,6 +11,7 @@ namespace shell {
 
 class GamePanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<GamePanel>& t);
   core::Ref<core::Button> pauseBtn;
   core::Ref<core::Button> settingBtn;
   core::Ref<core::Text> LevelName;

@@ -4,7 +4,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(GetCoinsPanel, t) {
+void GetCoinsPanel::Describe(core::TypeBuilder<GetCoinsPanel>& t) {
   DescribeBasePanel(t);
   t.Field("noBtn", &GetCoinsPanel::noBtn);
   t.Field("freeBtn", &GetCoinsPanel::freeBtn);

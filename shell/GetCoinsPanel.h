@@ -6,6 +6,7 @@ namespace shell {
 
 class GetCoinsPanel : public VideoRewardPanel {
  public:
+  static void Describe(core::TypeBuilder<GetCoinsPanel>& t);
   void GetCoins();
 
   static constexpr int kCoins = 500;

@@ -14,20 +14,20 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(GirdItem, t) {
+void GirdItem::Describe(core::TypeBuilder<GirdItem>& t) {
   t.Field("id", &GirdItem::id);
   t.Field("state", &GirdItem::state);
   t.Field("box", &GirdItem::box);
 }
 
-MAKEOVER_COMPONENT(GirdImg, t) {
+void GirdImg::Describe(core::TypeBuilder<GirdImg>& t) {
   t.Field("id", &GirdImg::id);
   t.Field("type", &GirdImg::type);
   t.Field("state", &GirdImg::state);
   t.Field("reward", &GirdImg::reward);
 }
 
-MAKEOVER_COMPONENT(GirdPanel, t) {
+void GirdPanel::Describe(core::TypeBuilder<GirdPanel>& t) {
   DescribeBasePanel(t);
   t.Field("closeBtn", &GirdPanel::closeBtn);
   t.Field("openBtn", &GirdPanel::openBtn);

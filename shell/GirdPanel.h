@@ -20,6 +20,7 @@ namespace shell {
 // The cover of one cell.
 class GirdItem : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GirdItem>& t);
   int id = 0;
   int state = 0;  // 0 covered, 1 uncovered
   core::Ref<core::SceneObject> box;
@@ -31,6 +32,7 @@ class GirdItem : public core::Component {
 // The prize picture of one cell; it grows in when the cell is uncovered.
 class GirdImg : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<GirdImg>& t);
   int id = 0;
   int type = 1;  // 1 coins, 2 stamina
   int state = 0;
@@ -43,6 +45,7 @@ class GirdImg : public core::Component {
 
 class GirdPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<GirdPanel>& t);
   core::Ref<core::Button> closeBtn;
   core::Ref<core::Button> openBtn;  // draw for a video
   core::Ref<core::Button> freeBtn;

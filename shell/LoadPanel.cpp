@@ -5,7 +5,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(LoadPanel, t) {
+void LoadPanel::Describe(core::TypeBuilder<LoadPanel>& t) {
   DescribeBasePanel(t);
   t.Field("slider", &LoadPanel::slider);
   t.Field("speed", &LoadPanel::speed);

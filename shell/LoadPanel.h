@@ -11,6 +11,7 @@ namespace shell {
 
 class LoadPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<LoadPanel>& t);
   core::Ref<core::Slider> slider;  // range 0..1
   float speed = 0.1f;
 

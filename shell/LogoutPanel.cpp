@@ -5,7 +5,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(LogoutPanel, t) {
+void LogoutPanel::Describe(core::TypeBuilder<LogoutPanel>& t) {
   DescribeBasePanel(t);
   t.Field("noBtn", &LogoutPanel::noBtn);
   t.Field("yesBtn", &LogoutPanel::yesBtn);

@@ -7,6 +7,7 @@ namespace shell {
 
 class LogoutPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<LogoutPanel>& t);
   core::Ref<core::Button> noBtn;
   core::Ref<core::Button> yesBtn;
 

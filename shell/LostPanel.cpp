@@ -8,7 +8,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(LostPanel, t) {
+void LostPanel::Describe(core::TypeBuilder<LostPanel>& t) {
   DescribeBasePanel(t);
   t.Field("restartBtn", &LostPanel::restartBtn);
   t.Field("homeBtn", &LostPanel::homeBtn);

@@ -7,6 +7,7 @@ namespace shell {
 
 class LostPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<LostPanel>& t);
   core::Ref<core::Button> restartBtn;
   core::Ref<core::Button> homeBtn;
 

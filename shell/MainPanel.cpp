@@ -18,7 +18,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(MainPanel, t) {
+void MainPanel::Describe(core::TypeBuilder<MainPanel>& t) {
   DescribeBasePanel(t);
   t.Field("coins", &MainPanel::coins);
   t.Field("brawns", &MainPanel::brawns);

@@ -15,6 +15,7 @@ namespace shell {
 
 class MainPanel : public BasePanel, public CounterView {
  public:
+  static void Describe(core::TypeBuilder<MainPanel>& t);
   core::Ref<core::Text> coins;
   core::Ref<core::Text> brawns;
   core::Ref<core::Text> brawnsTime;

@@ -4,7 +4,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(MsgPanel, t) {
+void MsgPanel::Describe(core::TypeBuilder<MsgPanel>& t) {
   DescribeBasePanel(t);
   t.Field("message", &MsgPanel::message);
   t.Method("HideMe", &MsgPanel::HideMe);

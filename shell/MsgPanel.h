@@ -9,6 +9,7 @@ namespace shell {
 
 class MsgPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<MsgPanel>& t);
   core::Ref<core::Text> message;
 
   void Init() override {}

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(PanelCall, t) {
+void PanelCall::Describe(core::TypeBuilder<PanelCall>& t) {
   t.Field("call", &PanelCall::call);
   t.Field("value", &PanelCall::value);
 }

@@ -20,6 +20,7 @@ class PanelCallTarget {
 
 class PanelCall : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<PanelCall>& t);
   std::string call;
   int value = 0;
 

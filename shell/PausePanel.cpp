@@ -9,7 +9,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(PausePanel, t) {
+void PausePanel::Describe(core::TypeBuilder<PausePanel>& t) {
   DescribeBasePanel(t);
   t.Field("restartBtn", &PausePanel::restartBtn);
   t.Field("homeBtn", &PausePanel::homeBtn);

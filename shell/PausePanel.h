@@ -7,6 +7,7 @@ namespace shell {
 
 class PausePanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<PausePanel>& t);
   core::Ref<core::Button> restartBtn;
   core::Ref<core::Button> homeBtn;
   core::Ref<core::Button> resumeBtn;

@@ -9,7 +9,6 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(PrizeQueue, t) { (void)t; }
 
 PrizeQueue* PrizeQueue::Find() {
   core::SceneObject* canvas = UIManager::Instance().CanvasTrans();

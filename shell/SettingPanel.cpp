@@ -10,7 +10,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(SettingPanel, t) {
+void SettingPanel::Describe(core::TypeBuilder<SettingPanel>& t) {
   DescribeBasePanel(t);
   t.Field("closeBtn", &SettingPanel::closeBtn);
   t.Field("musicSlider", &SettingPanel::musicSlider);

@@ -13,6 +13,7 @@ namespace shell {
 
 class SettingPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<SettingPanel>& t);
   core::Ref<core::Button> closeBtn;
   core::Ref<core::Slider> musicSlider;
   core::Ref<core::Slider> soundSlider;

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(ShopPanel, t) {
+void ShopPanel::Describe(core::TypeBuilder<ShopPanel>& t) {
   DescribeBasePanel(t);
   t.Field("coins", &ShopPanel::coins);
   t.Field("CloseBtn", &ShopPanel::CloseBtn);

@@ -16,6 +16,7 @@ namespace shell {
 
 class ShopPanel : public BasePanel, public SkinShop, public CounterView {
  public:
+  static void Describe(core::TypeBuilder<ShopPanel>& t);
   core::Ref<core::Text> coins;
   core::Ref<core::Button> CloseBtn;
   core::Ref<core::Button> RoleBtn;

@@ -15,7 +15,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(SignPanel, t) {
+void SignPanel::Describe(core::TypeBuilder<SignPanel>& t) {
   DescribeBasePanel(t);
   t.Field("closeBtn", &SignPanel::closeBtn);
   t.Field("newWeekBtn", &SignPanel::newWeekBtn);

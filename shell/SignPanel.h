@@ -18,6 +18,7 @@ namespace shell {
 
 class SignPanel : public BasePanel, public PanelCallTarget {
  public:
+  static void Describe(core::TypeBuilder<SignPanel>& t);
   core::Ref<core::Button> closeBtn;
   // Shown once the week is over with days left to make up: signs today in
   // as day 1 of a new week. `newWeekHides` is what it takes the place of.

@@ -47,7 +47,7 @@ bool FieldCodec<shell::SignInData>::Read(const Json& j, shell::SignInData& out, 
 
 namespace shell {
 
-MAKEOVER_COMPONENT(SignInItem, t) {
+void SignInItem::Describe(core::TypeBuilder<SignInItem>& t) {
   t.Field("ItemBg", &SignInItem::ItemBg);
   t.Field("ItemNowBg", &SignInItem::ItemNowBg);
   t.Field("ItemIcon", &SignInItem::ItemIcon);
@@ -60,8 +60,8 @@ MAKEOVER_COMPONENT(SignInItem, t) {
   t.Field("ItemNumText", &SignInItem::ItemNumText);
 }
 
-MAKEOVER_COMPONENT(SignViewInfo, t) {
-  t.Inherit("UIManagerTarv");
+void SignViewInfo::Describe(core::TypeBuilder<SignViewInfo>& t) {
+  t.Inherit<host::UIManagerTarv>();
   t.Field("GroupView", &SignViewInfo::GroupView);
   t.Field("MaskBg", &SignViewInfo::MaskBg);
   t.Field("ViewBg", &SignViewInfo::ViewBg);
@@ -82,7 +82,7 @@ MAKEOVER_COMPONENT(SignViewInfo, t) {
   t.Method("Hide", &SignViewInfo::Hide);
 }
 
-MAKEOVER_COMPONENT(SetSignIn, t) { t.Field("view", &SetSignIn::view); }
+void SetSignIn::Describe(core::TypeBuilder<SetSignIn>& t) { t.Field("view", &SetSignIn::view); }
 
 namespace {
 

@@ -53,6 +53,7 @@ struct SignInData {
 // One day item; its properties show what they are set to.
 class SignInItem : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SignInItem>& t);
   core::Ref<core::SceneObject> ItemBg;
   core::Ref<core::SceneObject> ItemNowBg;
   core::Ref<core::SceneObject> ItemIcon;
@@ -89,6 +90,7 @@ class SignInItem : public core::Component {
 
 class SignViewInfo : public host::UIManagerTarv {
  public:
+  static void Describe(core::TypeBuilder<SignViewInfo>& t);
   core::Ref<core::SceneObject> GroupView;
   core::Ref<core::Image> MaskBg;
   core::Ref<core::SceneObject> ViewBg;
@@ -137,6 +139,7 @@ class SignViewInfo : public host::UIManagerTarv {
 // Writes every tick the view reports to the log.
 class SetSignIn : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SetSignIn>& t);
   core::Ref<SignViewInfo> view;  // empty: the view on this object or above
 
   void Start() override;

@@ -25,10 +25,10 @@ static void DescribeShopItem(core::TypeBuilder<T>& t) {
   t.Field("UsedBtn", &SkinItem::UsedBtn);
 }
 
-MAKEOVER_COMPONENT(SkinItem, t) { DescribeShopItem(t); }
-MAKEOVER_COMPONENT(WearItem, t) { DescribeShopItem(t); }
+void SkinItem::Describe(core::TypeBuilder<SkinItem>& t) { DescribeShopItem(t); }
+void WearItem::Describe(core::TypeBuilder<WearItem>& t) { DescribeShopItem(t); }
 
-MAKEOVER_COMPONENT(UnlockSkinItem, t) {
+void UnlockSkinItem::Describe(core::TypeBuilder<UnlockSkinItem>& t) {
   t.Field("id", &UnlockSkinItem::id);
   t.Field("state", &UnlockSkinItem::state);
   t.Field("unlockBtn", &UnlockSkinItem::unlockBtn);
@@ -36,9 +36,9 @@ MAKEOVER_COMPONENT(UnlockSkinItem, t) {
   t.Field("usedObj", &UnlockSkinItem::usedObj);
 }
 
-MAKEOVER_COMPONENT(WearEquip, t) { t.Field("wears", &WearEquip::wears); }
+void WearEquip::Describe(core::TypeBuilder<WearEquip>& t) { t.Field("wears", &WearEquip::wears); }
 
-MAKEOVER_COMPONENT(SkinEquip, t) {
+void SkinEquip::Describe(core::TypeBuilder<SkinEquip>& t) {
   t.Field("skins", &SkinEquip::skins);
   t.Field("currentKey", &SkinEquip::currentKey);
 }

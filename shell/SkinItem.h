@@ -25,6 +25,7 @@ class SkinShop {
 // skin shop when it sits in none).
 class SkinItem : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SkinItem>& t);
   int id = 0;
   int price = 0;
   int state = 0;
@@ -44,6 +45,7 @@ class SkinItem : public core::Component {
 // A wear item of the shop's wear tab.
 class WearItem : public SkinItem {
  public:
+  static void Describe(core::TypeBuilder<WearItem>& t);
   void Start() override;
 
  protected:
@@ -53,6 +55,7 @@ class WearItem : public SkinItem {
 // A skin unlocked by a rewarded video.
 class UnlockSkinItem : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<UnlockSkinItem>& t);
   int id = 0;
   int state = 0;
   core::Ref<core::Button> unlockBtn;
@@ -66,6 +69,7 @@ class UnlockSkinItem : public core::Component {
 // Shows the wear in use (stored under "CurrentWearNum"): only wear 0 to 3.
 class WearEquip : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<WearEquip>& t);
   std::vector<core::Ref<core::SceneObject>> wears;
 
   void Start() override { Refresh(); }
@@ -79,6 +83,7 @@ class WearEquip : public core::Component {
 // made in the shop at once.
 class SkinEquip : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<SkinEquip>& t);
   std::vector<core::Ref<core::SceneObject>> skins;
   std::string currentKey = "CurrentZoripSkinNum";
 

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(SkinShopPanel, t) {
+void SkinShopPanel::Describe(core::TypeBuilder<SkinShopPanel>& t) {
   DescribeBasePanel(t);
   t.Field("coins", &SkinShopPanel::coins);
   t.Field("CloseBtn", &SkinShopPanel::CloseBtn);

@@ -14,6 +14,7 @@ namespace shell {
 
 class SkinShopPanel : public BasePanel, public SkinShop, public CounterView {
  public:
+  static void Describe(core::TypeBuilder<SkinShopPanel>& t);
   core::Ref<core::Text> coins;
   core::Ref<core::Button> CloseBtn;
   core::Ref<core::Button> GetCoinsBtn;

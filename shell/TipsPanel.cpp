@@ -7,7 +7,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(TipsPanel, t) {
+void TipsPanel::Describe(core::TypeBuilder<TipsPanel>& t) {
   DescribeBasePanel(t);
   t.Field("image", &TipsPanel::image);
   t.Field("countText", &TipsPanel::countText);

@@ -14,6 +14,7 @@ namespace shell {
 
 class TipsPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<TipsPanel>& t);
   core::Ref<core::Image> image;
   core::Ref<core::Text> countText;
   core::Ref<core::Button> getBtn;

@@ -16,7 +16,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(TurnPanel, t) {
+void TurnPanel::Describe(core::TypeBuilder<TurnPanel>& t) {
   DescribeBasePanel(t);
   t.Field("turnTable", &TurnPanel::turnTable);
   t.Field("adDrawBtn", &TurnPanel::adDrawBtn);

@@ -18,6 +18,7 @@ namespace shell {
 
 class TurnPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<TurnPanel>& t);
   core::Ref<core::SceneObject> turnTable;
   core::Ref<core::Button> adDrawBtn;
   core::Ref<core::Button> coinDrawBtn;

@@ -5,7 +5,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(UnlockPanel, t) {
+void UnlockPanel::Describe(core::TypeBuilder<UnlockPanel>& t) {
   DescribeBasePanel(t);
   t.Field("unLockBtn", &UnlockPanel::unLockBtn);
   t.Field("closeBtn", &UnlockPanel::closeBtn);

@@ -8,6 +8,7 @@ namespace shell {
 
 class UnlockPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<UnlockPanel>& t);
   core::Ref<core::Button> unLockBtn;
   core::Ref<core::Button> closeBtn;
 

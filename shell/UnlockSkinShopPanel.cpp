@@ -12,7 +12,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(UnlockSkinShopPanel, t) {
+void UnlockSkinShopPanel::Describe(core::TypeBuilder<UnlockSkinShopPanel>& t) {
   DescribeBasePanel(t);
   t.Field("CloseBtn", &UnlockSkinShopPanel::CloseBtn);
   t.Field("skinItems", &UnlockSkinShopPanel::skinItems);

@@ -15,6 +15,7 @@ namespace shell {
 
 class UnlockSkinShopPanel : public BasePanel, public PanelCallTarget {
  public:
+  static void Describe(core::TypeBuilder<UnlockSkinShopPanel>& t);
   core::Ref<core::Button> CloseBtn;
   std::vector<core::Ref<UnlockSkinItem>> skinItems;
   std::string SaveSkinName = "QuelboItemSkin";

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(UnsavedNotice, t) {
+void UnsavedNotice::Describe(core::TypeBuilder<UnsavedNotice>& t) {
   t.Field("chineseText", &UnsavedNotice::chineseText);
   t.Field("englishText", &UnsavedNotice::englishText);
   t.Field("showSeconds", &UnsavedNotice::showSeconds);

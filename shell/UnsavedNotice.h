@@ -10,6 +10,7 @@ namespace shell {
 
 class UnsavedNotice : public core::Component {
  public:
+  static void Describe(core::TypeBuilder<UnsavedNotice>& t);
   std::string chineseText;
   std::string englishText;
   float showSeconds = 6.0f;

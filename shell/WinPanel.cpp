@@ -8,7 +8,7 @@
 
 namespace shell {
 
-MAKEOVER_COMPONENT(WinPanel, t) {
+void WinPanel::Describe(core::TypeBuilder<WinPanel>& t) {
   DescribeBasePanel(t);
   t.Field("nextBtn", &WinPanel::nextBtn);
   t.Field("homeBtn", &WinPanel::homeBtn);

@@ -7,6 +7,7 @@ namespace shell {
 
 class WinPanel : public BasePanel {
  public:
+  static void Describe(core::TypeBuilder<WinPanel>& t);
   core::Ref<core::Button> nextBtn;
   core::Ref<core::Button> homeBtn;
 

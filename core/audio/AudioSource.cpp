@@ -93,7 +93,7 @@ void AudioSource::Update() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
-MAKEOVER_COMPONENT(AudioSource, t) {
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip);
   t.Field("volume", &AudioSource::volume);
   t.Field("mute", &AudioSource::mute);

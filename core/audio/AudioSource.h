@@ -12,6 +12,7 @@ namespace core {
 
 class AudioSource : public Component {
  public:
+  static void Describe(TypeBuilder<AudioSource>& t);
   std::shared_ptr<AudioClip> clip;
   float volume = 1;  // 0..1
   bool mute = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/assets/Resources.h"
+#include "core/Engine.h"
 #include "core/data/Registry.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
@@ -171,7 +172,7 @@ class Checker {
       return Fail(path, "a component is written {\"Type\": {fields}}", err);
     const std::string& type = c.begin().key();
     const Json& fields = c.begin().value();
-    const TypeInfo* info = TypeRegistry::Find(type);
+    const TypeInfo* info = Engine::Get().Types().Find(type);
     if (!info) return Fail(path, "unknown component type \"" + type + "\"", err);
     if (!fields.is_object()) return Fail(path, type + ": the fields must be an object", err);
     for (auto& [field, value] : fields.items())
@@ -356,7 +357,7 @@ class Builder {
     if (auto comps = d.find("components"); comps != d.end())
       for (auto& c : *comps) {
         const std::string& type = c.begin().key();
-        const TypeInfo* info = TypeRegistry::Find(type);
+        const TypeInfo* info = Engine::Get().Types().Find(type);
         Component* comp = made->AddComponent(info->create());
         if (!Fields(bp, *info, *comp, c.begin().value(), scope, path, err)) return false;
       }
@@ -374,7 +375,7 @@ class Builder {
             return false;
           }
           std::string where = path + (target.empty() ? "" : "/" + target);
-          if (!Fields(bp, *TypeRegistry::Find(type), *comp, fields, scope, where, err)) return false;
+          if (!Fields(bp, *Engine::Get().Types().Find(type), *comp, fields, scope, where, err)) return false;
         }
       }
     if (auto children = d.find("children"); children != d.end())

@@ -1,35 +1,40 @@
 #include "core/data/Registry.h"
 
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 
+#include "core/Engine.h"
 #include "core/util/Log.h"
 
 namespace core {
-namespace {
-std::map<std::string, TypeInfo, std::less<>>& Types() {
-  static std::map<std::string, TypeInfo, std::less<>> types;
-  return types;
-}
-}  // namespace
 
-void TypeRegistry::Register(TypeInfo info) {
-  auto& types = Types();
-  if (types.count(info.name)) Log::Warning("component type registered twice: " + info.name);
+void TypeRegistry::Insert(TypeInfo info, std::type_index type) {
+  if (types_.count(info.name)) Log::Warning("component type registered twice: " + info.name);
+  names_[type] = info.name;
   std::string key = info.name;
-  types[key] = std::move(info);
+  types_[key] = std::move(info);
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  auto& types = Types();
-  auto it = types.find(name);
-  return it == types.end() ? nullptr : &it->second;
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> TypeRegistry::Names() {
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = names_.find(type);
+  return it == names_.end() ? nullptr : Find(it->second);
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
   std::vector<std::string> out;
-  for (auto& [k, v] : Types()) out.push_back(k);
+  for (auto& [k, v] : types_) out.push_back(k);
   return out;
+}
+
+void MissingBaseType(const std::string& type, const std::string& base) {
+  // A type with half its fields would load every file wrongly: stop at once.
+  Log::Error("component type " + type + " inherits " + base + ", which is not registered yet (register base types first)");
+  std::abort();
 }
 
 bool ReadFloats(const Json& j, float* out, size_t count, std::string& err) {
@@ -81,7 +86,7 @@ bool FieldCodec<std::function<void()>>::Read(const Json& j, std::function<void()
   }
   const std::string& what = call->get_ref<const std::string&>();
   size_t dot = what.find('.');
-  const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(what.substr(0, dot));
+  const TypeInfo* type = dot == std::string::npos ? nullptr : Engine::Get().Types().Find(what.substr(0, dot));
   if (!type) { err = "\"" + what + "\": expected Type.method of a registered type"; return false; }
   const MethodInfo* method = type->FindMethod(what.substr(dot + 1));
   if (!method) { err = type->name + " has no callable method \"" + what.substr(dot + 1) + "\""; return false; }

@@ -1,19 +1,30 @@
 #pragma once
-// Component types that data files may carry register their name and their
-// scene-set fields once, next to the class:
+// Component types that data files may carry. Each game folder adds its types
+// in its Register function (base types first), and a type describes its
+// scene-set fields next to its class:
 //
-//   MAKEOVER_COMPONENT(MainPanel, t) {
+//   // shell/Setup.cpp
+//   void Register(core::TypeRegistry& types) {
+//     types.Add<MainPanel>();
+//     ...
+//   }
+//   // shell/MainPanel.cpp
+//   void MainPanel::Describe(core::TypeBuilder<MainPanel>& t) {
 //     t.Field("playBtn", &MainPanel::playBtn);
 //     t.Field("fadeTime", &MainPanel::fadeTime);
 //   }
 //
-// A field type is readable when FieldCodec<T> is specialised for it; the
-// common ones are below, resource types specialise it next to their class.
+// A type without a Describe has no fields. A field type is readable when
+// FieldCodec<T> is specialised for it; the common ones are below, resource
+// types specialise it next to their class.
 #include <functional>
+#include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -68,7 +79,7 @@ struct MethodInfo {
 
 struct TypeInfo {
   std::string name;
-  std::string source;  // the file that registered it (which folder defines the type)
+  std::string source;  // the file that registered it (which folder adds the type)
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -84,17 +95,35 @@ struct TypeInfo {
   }
 };
 
+template <class C>
+class TypeBuilder;
+
+// The types of one engine (Engine::Types()), keyed by simple class name.
 class TypeRegistry {
  public:
-  static void Register(TypeInfo info);
-  static const TypeInfo* Find(std::string_view name);
-  static std::vector<std::string> Names();
+  // Adds C under its simple class name ("shell::MainPanel" -> "MainPanel")
+  // with the fields and methods C::Describe gives. A type added twice
+  // replaces the first (and says so).
+  template <class C>
+  void Add(std::source_location where = std::source_location::current());
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  void Insert(TypeInfo info, std::type_index type);
+  std::map<std::string, TypeInfo, std::less<>> types_;
+  std::map<std::type_index, std::string> names_;
 };
+
+// Stops the program: a type names a base that is not registered yet.
+[[noreturn]] void MissingBaseType(const std::string& type, const std::string& base);
 
 template <class C>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  TypeBuilder(TypeInfo& info, const TypeRegistry& registry) : info_(info), registry_(registry) {}
   template <class Base, class M>
   TypeBuilder& Field(std::string name, M Base::*member) {
     static_assert(std::is_base_of_v<Base, C>);
@@ -139,36 +168,36 @@ class TypeBuilder {
         {std::move(name), {}, [method](Component& c, const std::string& text) { (static_cast<C&>(c).*method)(text); }});
     return *this;
   }
-  // Fields (and methods) of a base class registered elsewhere.
-  TypeBuilder& Inherit(std::string_view baseName) {
-    if (const TypeInfo* base = TypeRegistry::Find(baseName)) {
-      for (auto& f : base->fields) info_.fields.push_back(f);
-      for (auto& m : base->methods) info_.methods.push_back(m);
-    }
+  // The fields (and methods) of a registered base class, by type: the base
+  // must be added first, or the program stops here.
+  template <class Base>
+  TypeBuilder& Inherit() {
+    static_assert(std::is_base_of_v<Base, C> && !std::is_same_v<Base, C>);
+    const TypeInfo* base = registry_.Find(std::type_index(typeid(Base)));
+    if (!base) MissingBaseType(info_.name, ClassName(typeid(Base)));
+    for (auto& f : base->fields) info_.fields.push_back(f);
+    for (auto& m : base->methods) info_.methods.push_back(m);
     return *this;
   }
 
  private:
   TypeInfo& info_;
+  const TypeRegistry& registry_;
 };
 
 template <class C>
-bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&), const char* source = "") {
+void TypeRegistry::Add(std::source_location where) {
+  static_assert(std::is_base_of_v<Component, C>);
   TypeInfo info;
-  info.name = name;
-  info.source = source;
+  info.name = ClassName(typeid(C));
+  info.source = where.file_name();
   info.create = [] { return std::unique_ptr<Component>(new C()); };
-  TypeBuilder<C> builder(info);
-  describe(builder);
-  TypeRegistry::Register(std::move(info));
-  return true;
+  if constexpr (requires(TypeBuilder<C>& b) { C::Describe(b); }) {
+    TypeBuilder<C> builder(info, *this);
+    C::Describe(builder);
+  }
+  Insert(std::move(info), std::type_index(typeid(C)));
 }
-
-#define MAKEOVER_COMPONENT(Type, builder)                                                          \
-  static void Describe_##Type(::core::TypeBuilder<Type>& builder);                                 \
-  [[maybe_unused]] static const bool registered_##Type =                                          \
-      ::core::RegisterComponentType<Type>(#Type, &Describe_##Type, __FILE__);                      \
-  static void Describe_##Type(::core::TypeBuilder<Type>& builder)
 
 // ---- codecs of common field types ---------------------------------------
 

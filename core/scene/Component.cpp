@@ -19,20 +19,21 @@ Component::~Component() { MarkDead(); }
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 
+std::string ClassName(const std::type_info& type) {
+  const char* mangled = type.name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string full = status == 0 && dem ? dem.get() : mangled;
+  size_t colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
 std::string_view Component::TypeName() const {
-  // Demangled once per type; the namespace is dropped ("shell::MainPanel" -> "MainPanel").
-  // Map nodes never move, so the views stay valid for the whole run.
+  // Demangled once per type. Map nodes never move, so the views stay valid
+  // for the whole run.
   static std::unordered_map<std::type_index, std::string> names;
   auto [it, added] = names.try_emplace(std::type_index(typeid(*this)));
-  if (added) {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                               std::free);
-    std::string full = status == 0 && dem ? dem.get() : mangled;
-    size_t colon = full.rfind("::");
-    it->second = colon == std::string::npos ? full : full.substr(colon + 2);
-  }
+  if (added) it->second = ClassName(typeid(*this));
   return it->second;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/scene/Event.h"
@@ -15,6 +16,12 @@ namespace core {
 class SceneObject;
 class Transform;
 class Routine;
+// Component types describe their scene-set fields to one (core/data/Registry.h).
+template <class C>
+class TypeBuilder;
+
+// The class name without its namespaces: "shell::MainPanel" -> "MainPanel".
+std::string ClassName(const std::type_info& type);
 struct RoutineHandle { uint64_t id = 0; explicit operator bool() const { return id != 0; } };
 struct CallHandle { uint64_t id = 0; explicit operator bool() const { return id != 0; } };
 

@@ -128,7 +128,7 @@ std::string NameOf(SceneObject* obj) {
     if (!best[0].empty() || o.IsDestroyed()) return;
     for (auto& c : o.Components()) {
       if (!c->IsAlive()) continue;
-      const TypeInfo* info = TypeRegistry::Find(c->TypeName());
+      const TypeInfo* info = Engine::Get().Types().Find(c->TypeName());
       if (!info) continue;
       for (const FieldInfo& f : info->fields) {
         if (!f.objects) continue;

@@ -375,7 +375,7 @@ SceneObject* ScriptTargets::Find(std::string_view t, std::string& why) {
     std::from_chars(digits.data(), digits.data() + digits.size(), index);
     field = field.substr(0, open);
   }
-  const TypeInfo* info = TypeRegistry::Find(c->TypeName());
+  const TypeInfo* info = Engine::Get().Types().Find(c->TypeName());
   const FieldInfo* f = info ? info->FindField(field) : nullptr;
   if (!f) {
     why = std::string(type) + " has no registered field " + std::string(field);

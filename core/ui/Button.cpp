@@ -17,7 +17,7 @@ void Button::Press() {
   onClick.Raise();
 }
 
-MAKEOVER_COMPONENT(Button, t) {
+void Button::Describe(TypeBuilder<Button>& t) {
   DescribeSelectable(t);
   t.Field("onClick", &Button::sceneListeners);
 }

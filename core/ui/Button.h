@@ -12,6 +12,7 @@ namespace core {
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
+  static void Describe(TypeBuilder<Button>& t);
   Event<> onClick;
   // Run before onClick's subscribers, in order.
   std::vector<std::function<void()>> sceneListeners;

@@ -15,7 +15,7 @@ std::vector<Camera*>& Live() {
 }
 }  // namespace
 
-MAKEOVER_COMPONENT(Camera, t) { t.Field("orthographicSize", &Camera::orthographicSize); }
+void Camera::Describe(TypeBuilder<Camera>& t) { t.Field("orthographicSize", &Camera::orthographicSize); }
 
 void Camera::OnEnable() { Live().push_back(this); }
 void Camera::OnDisable() { std::erase(Live(), this); }

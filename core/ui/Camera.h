@@ -11,6 +11,7 @@ class Transform;
 
 class Camera : public Component {
  public:
+  static void Describe(TypeBuilder<Camera>& t);
   // Half the visible height in world units; 0 = one unit per screen pixel
   // with the screen's bottom-left corner at the world origin.
   float orthographicSize = 0;

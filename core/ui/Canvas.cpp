@@ -13,12 +13,12 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(Canvas, t) {
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("sortingOrder", &Canvas::sortingOrder);
   t.Field("inPictures", &Canvas::inPictures);
 }
 
-MAKEOVER_COMPONENT(CanvasScaler, t) {
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
   t.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
   t.Field("referenceResolution", &CanvasScaler::referenceResolution);

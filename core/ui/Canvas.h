@@ -17,6 +17,7 @@ class SceneObject;
 
 class Canvas : public Component {
  public:
+  static void Describe(TypeBuilder<Canvas>& t);
   int sortingOrder = 0;
   // False: drawn on the screen but left out of the pictures the game saves
   // of itself (an overlay of the host's own, its notices).
@@ -48,6 +49,7 @@ class Canvas : public Component {
 
 class CanvasScaler : public Component {
  public:
+  static void Describe(TypeBuilder<CanvasScaler>& t);
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   // Expand keeps the whole reference rectangle on screen whatever the aspect
   // (a phone layout on a tablet gets wider margins instead of overlapping);

@@ -12,7 +12,6 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(GraphicRaycaster, t) { (void)t; }
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(Image, t) {
+void Image::Describe(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite);
   t.Field("color", &Image::color);
   t.Field("preserveAspect", &Image::preserveAspect);

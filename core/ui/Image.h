@@ -16,6 +16,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
  public:
+  static void Describe(TypeBuilder<Image>& t);
   std::shared_ptr<Sprite> sprite;  // none: a plain colour rectangle
   bool preserveAspect = false;
   ImageType type = ImageType::Simple;

@@ -14,7 +14,7 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(LineLimit, t) { t.Field("maxLines", &LineLimit::maxLines); }
+void LineLimit::Describe(TypeBuilder<LineLimit>& t) { t.Field("maxLines", &LineLimit::maxLines); }
 
 namespace {
 

@@ -15,6 +15,7 @@ class Text;
 
 class LineLimit : public Component {
  public:
+  static void Describe(TypeBuilder<LineLimit>& t);
   int maxLines = 1;
 
   void LateUpdate() override;

@@ -5,7 +5,7 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(OpacityGroup, t) {
+void OpacityGroup::Describe(TypeBuilder<OpacityGroup>& t) {
   t.Field("alpha", &OpacityGroup::alpha);
   t.Field("interactable", &OpacityGroup::interactable);
   t.Field("blocksRaycasts", &OpacityGroup::blocksRaycasts);

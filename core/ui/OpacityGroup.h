@@ -9,6 +9,7 @@ class SceneObject;
 
 class OpacityGroup : public Component {
  public:
+  static void Describe(TypeBuilder<OpacityGroup>& t);
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -7,7 +7,7 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(RawImage, t) {
+void RawImage::Describe(TypeBuilder<RawImage>& t) {
   t.Field("texture", &RawImage::texture);
   t.Field("color", &RawImage::color);
   t.Field("raycastTarget", &RawImage::raycastTarget);

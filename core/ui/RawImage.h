@@ -10,6 +10,7 @@ namespace core {
 
 class RawImage : public Graphic {
  public:
+  static void Describe(TypeBuilder<RawImage>& t);
   std::shared_ptr<Texture2D> texture;  // none: a plain colour rectangle
   Rect uvRect{0, 0, 1, 1};
 

@@ -8,7 +8,6 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(RectMask, t) { (void)t; }
 
 Rect RectMask::ScreenBounds() const {
   auto c = GetTransform().WorldCorners();

@@ -257,7 +257,7 @@ void ScrollView::LateUpdate() {
   NotifyIfMoved();
 }
 
-MAKEOVER_COMPONENT(ScrollView, t) {
+void ScrollView::Describe(TypeBuilder<ScrollView>& t) {
   t.Field("content", &ScrollView::content);
   t.Field("viewport", &ScrollView::viewport);
   t.Field("horizontal", &ScrollView::horizontal);

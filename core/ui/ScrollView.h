@@ -20,6 +20,7 @@ class ScrollView : public Component,
                    public IDragHandler,
                    public IEndDragHandler {
  public:
+  static void Describe(TypeBuilder<ScrollView>& t);
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
   Ref<SceneObject> content;

@@ -154,6 +154,6 @@ void Selectable::OnDeselect(PointerEventData&) {
   UpdateState();
 }
 
-MAKEOVER_COMPONENT(Selectable, t) { DescribeSelectable(t); }
+void Selectable::Describe(TypeBuilder<Selectable>& t) { DescribeSelectable(t); }
 
 }  // namespace core

@@ -24,6 +24,7 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
  public:
+  static void Describe(TypeBuilder<Selectable>& t);
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   // Tinted picture; the picture on the widget's own object when unset.

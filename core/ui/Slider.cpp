@@ -138,7 +138,7 @@ void Slider::OnDrag(PointerEventData& e) {
   UpdateDrag(e);
 }
 
-MAKEOVER_COMPONENT(Slider, t) {
+void Slider::Describe(TypeBuilder<Slider>& t) {
   DescribeSelectable(t);
   t.Field("fillRect", &Slider::fillRect);
   t.Field("handleRect", &Slider::handleRect);

@@ -12,6 +12,7 @@ namespace core {
 
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
  public:
+  static void Describe(TypeBuilder<Slider>& t);
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
   Ref<SceneObject> fillRect;

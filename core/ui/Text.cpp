@@ -10,7 +10,7 @@
 
 namespace core {
 
-MAKEOVER_COMPONENT(Text, t) {
+void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text);
   t.Field("font", &Text::font);
   t.Field("fontSize", &Text::fontSize);

@@ -11,6 +11,7 @@ namespace core {
 
 class Text : public Graphic {
  public:
+  static void Describe(TypeBuilder<Text>& t);
   Text();
 
   std::string text;

@@ -69,7 +69,7 @@ void Toggle::ShowGraphic() {
   if (SceneObject* g = graphic.Get()) g->SetActive(isOn);
 }
 
-MAKEOVER_COMPONENT(Toggle, t) {
+void Toggle::Describe(TypeBuilder<Toggle>& t) {
   DescribeSelectable(t);
   t.Field("isOn", &Toggle::isOn);
   t.Field("group", &Toggle::group);

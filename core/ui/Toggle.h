@@ -13,6 +13,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
+  static void Describe(TypeBuilder<Toggle>& t);
   bool isOn = true;
   Ref<ToggleGroup> group;
   // Shown while on (the check mark).

@@ -61,6 +61,6 @@ void ToggleGroup::OnEnable() {
   if (Started()) EnsureValidState();
 }
 
-MAKEOVER_COMPONENT(ToggleGroup, t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Describe(TypeBuilder<ToggleGroup>& t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 
 }  // namespace core

@@ -12,6 +12,7 @@ class Toggle;
 
 class ToggleGroup : public Component {
  public:
+  static void Describe(TypeBuilder<ToggleGroup>& t);
   bool allowSwitchOff = false;
 
   // The toggles that are on (at most one after the group settled).

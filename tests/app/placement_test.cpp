@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/data/Registry.h"
+#include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -99,11 +100,11 @@ std::set<std::string> PlacedTypes(const fs::path& assets) {
 }
 
 // Registered types defined in the game's folders (not the engine's).
-std::set<std::string> GameTypes(const fs::path& source) {
+std::set<std::string> GameTypes(const core::TypeRegistry& types, const fs::path& source) {
   static const char* kFolders[] = {"host", "maker", "services", "shell", "makeover", "frontend"};
   std::set<std::string> out;
-  for (const std::string& name : core::TypeRegistry::Names()) {
-    const core::TypeInfo* info = core::TypeRegistry::Find(name);
+  for (const std::string& name : types.Names()) {
+    const core::TypeInfo* info = types.Find(name);
     fs::path file = fs::path(info->source).lexically_normal();
     if (file.is_relative()) file = (source / file).lexically_normal();
     std::string top = *file.lexically_relative(source).begin();
@@ -118,7 +119,8 @@ std::set<std::string> GameTypes(const fs::path& source) {
 TEST(Placement, EveryGameComponentTypeIsPlacedInASceneOrTemplate) {
   const fs::path assets = fs::path(MAKEOVER_ASSETS_DIR).lexically_normal();
   const fs::path source = assets.parent_path();
-  const std::set<std::string> game = GameTypes(source);
+  support::TestEngine engine;
+  const std::set<std::string> game = GameTypes(engine.Types(), source);
   ASSERT_GT(game.size(), 50u) << "the registry does not say where the types come from";
   const std::set<std::string> placed = PlacedTypes(assets);
 

@@ -11,7 +11,7 @@
 #include "core/assets/Resources.h"
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
-#include "core/data/demo/DemoPanel.h"
+#include "support/demo/DemoPanel.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
 #include "core/ui/Button.h"
@@ -29,6 +29,7 @@ std::vector<std::string> g_seenAtAwake;
 // A component with one field of every kind the format knows.
 class DataProbe : public Component {
  public:
+  static void Describe(TypeBuilder<DataProbe>& t);
   int count = 3;
   float speed = 1.5f;
   bool on = false;
@@ -53,7 +54,7 @@ class DataProbe : public Component {
   }
 };
 
-MAKEOVER_COMPONENT(DataProbe, t) {
+void DataProbe::Describe(TypeBuilder<DataProbe>& t) {
   t.Field("count", &DataProbe::count);
   t.Field("speed", &DataProbe::speed);
   t.Field("on", &DataProbe::on);
@@ -70,6 +71,14 @@ MAKEOVER_COMPONENT(DataProbe, t) {
   t.Method("Bump", &DataProbe::Bump);
   t.Method("Say", &DataProbe::Say);
 }
+
+// An engine with the probe and the format's demo panel.
+struct ProbeEngine : Engine {
+  ProbeEngine() {
+    Types().Add<DataProbe>();
+    demo::Register(Types());
+  }
+};
 
 size_t LiveObjects() {
   size_t n = 0;
@@ -109,7 +118,7 @@ class DataFileTest : public ::testing::Test {
     Templates::ClearCache();
   }
 
-  Engine engine;
+  ProbeEngine engine;
   fs::path root;
 };
 
@@ -162,7 +171,7 @@ TEST_F(DataFileTest, FieldsOfEveryKindAndDefaultsKept) {
   EXPECT_EQ(g_awakes, 1);
 
   // Reference fields read back as objects (scripts use this).
-  const TypeInfo* info = TypeRegistry::Find("DataProbe");
+  const TypeInfo* info = engine.Types().Find("DataProbe");
   std::vector<SceneObject*> seen;
   info->FindField("items")->objects(*p, seen);
   EXPECT_EQ(seen, (std::vector<SceneObject*>{o, a, nullptr}));
@@ -300,8 +309,8 @@ TEST_F(DataFileTest, DemoTemplateCopiesAreIndependent) {
   SceneObject* b = Templates::Instantiate("UI/DemoPanel", parent);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  auto* pa = a->GetComponent<DemoPanel>();
-  auto* pb = b->GetComponent<DemoPanel>();
+  auto* pa = a->GetComponent<demo::DemoPanel>();
+  auto* pb = b->GetComponent<demo::DemoPanel>();
   ASSERT_TRUE(pa && pb);
   // Each copy's references point into that copy.
   EXPECT_EQ(&pa->button->Object(), a->Find("Button"));
@@ -324,7 +333,7 @@ TEST_F(DataFileTest, DemoTemplateCopiesAreIndependent) {
   // A third copy comes from the cached file and is fresh.
   SceneObject* c = Templates::Instantiate("UI/DemoPanel");
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->GetComponent<DemoPanel>()->taps, 0);
+  EXPECT_EQ(c->GetComponent<demo::DemoPanel>()->taps, 0);
   EXPECT_EQ(c->Find("Label")->GetComponent<Text>()->text, "Hello");
 }
 

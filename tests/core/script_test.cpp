@@ -12,7 +12,7 @@
 #include "core/assets/Resources.h"
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
-#include "core/data/demo/DemoPanel.h"
+#include "support/demo/DemoPanel.h"
 #include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
@@ -88,15 +88,24 @@ TEST(ScriptParse, QuotesCommentsAndBlankLines) {
 // A list of references, for Type.field[index] targets.
 class ScriptProbe : public Component {
  public:
+  static void Describe(TypeBuilder<ScriptProbe>& t);
   std::vector<Ref<SceneObject>> items;
   Ref<Text> label;
   int count = 0;
 };
-MAKEOVER_COMPONENT(ScriptProbe, t) {
+void ScriptProbe::Describe(TypeBuilder<ScriptProbe>& t) {
   t.Field("items", &ScriptProbe::items);
   t.Field("label", &ScriptProbe::label);
   t.Field("count", &ScriptProbe::count);
 }
+
+// An engine with the probe and the format's demo panel.
+struct ProbeEngine : Engine {
+  ProbeEngine() {
+    Types().Add<ScriptProbe>();
+    demo::Register(Types());
+  }
+};
 
 // Counts clicks and drags that reach it through the event system.
 class PointerProbe : public Component, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler,
@@ -148,7 +157,7 @@ class ScriptRunTest : public ::testing::Test {
     return status == ScriptRunner::Status::Failed ? runner.Message() : "";
   }
 
-  Engine engine;
+  ProbeEngine engine;
   fs::path data;
   std::vector<std::string> printed;
 };
@@ -166,7 +175,7 @@ TEST_F(ScriptRunTest, TapsDragsAndPressesGoThroughInput) {
   EXPECT_GT(probe->drags, 10);
   EXPECT_EQ(probe->dragEnds, 1);
   EXPECT_EQ(probe->last, Vector2(540, 1500));
-  EXPECT_EQ(panel->GetComponent<DemoPanel>()->taps, 2);
+  EXPECT_EQ(panel->GetComponent<demo::DemoPanel>()->taps, 2);
 }
 
 // A hovering mouse highlights without clicking; two targets are apart when
@@ -228,7 +237,7 @@ TEST_F(ScriptRunTest, PositionsMovesAndTheHeldPointer) {
 
 TEST_F(ScriptRunTest, WaitUntilHoldsAnyExpectationAsACondition) {
   SceneObject* canvas = Scenes::Active().Find("Canvas");
-  auto* panel = canvas->Find("DemoPanel")->GetComponent<DemoPanel>();
+  auto* panel = canvas->Find("DemoPanel")->GetComponent<demo::DemoPanel>();
   panel->Invoke(0.5, [] { Preferences::SetInt("later", 3); });
   uint64_t before = Time::FrameCount();
   EXPECT_EQ(Run("waituntil pref later 3\nwaituntil scene Demo\nwaituntil panel DemoPanel"), "");
@@ -308,7 +317,7 @@ TEST_F(ScriptRunTest, WaitsUseTheRightClock) {
   Time::SetTimeScale(1);
   // waitfor: an object that turns up later, and one that never does.
   SceneObject* canvas = Scenes::Active().Find("Canvas");
-  auto* panel = canvas->Find("DemoPanel")->GetComponent<DemoPanel>();
+  auto* panel = canvas->Find("DemoPanel")->GetComponent<demo::DemoPanel>();
   panel->Invoke(0.5, [canvas] { SceneObject::Create("Late", canvas); });
   EXPECT_EQ(Run("waitfor /Canvas/Late 2\nexpect active /Canvas/Late"), "");
   EXPECT_EQ(Run("waitfor /Canvas/Never 0.25"),
@@ -438,7 +447,7 @@ TEST_F(ScriptRunTest, HostMessagesAndCommandsThroughTheHooks) {
 
   EXPECT_EQ(Run("expect hostcmd onReady"), "t.txt:1: expected host command onReady since the last check, found none");
   // Commands that arrive while the script plays.
-  auto* panel = Scenes::Active().Find("Canvas/DemoPanel")->GetComponent<DemoPanel>();
+  auto* panel = Scenes::Active().Find("Canvas/DemoPanel")->GetComponent<demo::DemoPanel>();
   panel->Invoke(0.05, [&] {
     sent.push_back({"onReqOperate", "1"});
     sent.push_back({"ADShowVideo", "unLock"});

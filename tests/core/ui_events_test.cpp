@@ -531,7 +531,7 @@ TEST(WidgetRegistryTest, DataFilesSetWidgetFields) {
   Engine engine;
   auto* obj = SceneObject::Create("w");
   auto set = [&](Component& c, const char* type, const char* field, Json value) {
-    const TypeInfo* info = TypeRegistry::Find(type);
+    const TypeInfo* info = engine.Types().Find(type);
     EXPECT_NE(info, nullptr) << type;
     const FieldInfo* f = info ? info->FindField(field) : nullptr;
     EXPECT_NE(f, nullptr) << type << "." << field;
@@ -551,7 +551,7 @@ TEST(WidgetRegistryTest, DataFilesSetWidgetFields) {
   EXPECT_TRUE(set(*scroll, "ScrollView", "movementType", "Clamped"));
   EXPECT_EQ(scroll->movementType, ScrollView::MovementType::Clamped);
   for (const char* type : {"Selectable", "Toggle", "ToggleGroup", "AudioSource"})
-    EXPECT_NE(TypeRegistry::Find(type), nullptr) << type;
+    EXPECT_NE(engine.Types().Find(type), nullptr) << type;
 }
 
 TEST(InputTest, TouchesAndBackKey) {

@@ -24,6 +24,7 @@
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
 #include "core/util/Log.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class AssetFault : public ::testing::Test {
   void Put(const std::string& path, const std::string& bytes) { fault::WriteAll(tmp.Path() / path, bytes); }
 
   fault::TempDir tmp;
-  core::Engine engine;
+  support::TestEngine engine;
   fs::path previous_;
 };
 

@@ -25,6 +25,7 @@
 #include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/util/Log.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(HttpFault, MisbehavingServersEndEachRequestWithAnErrorWhileFramesGoOn) {
       {"/picture-reset", HttpBody::Picture},    {"/picture-truncated-but-complete", HttpBody::Picture},
   };
 
-  core::Engine engine;
+  support::TestEngine engine;
   HttpOptions quick;
   quick.connectTimeoutMs = 1000;
   quick.totalTimeoutMs = 800;

@@ -22,6 +22,7 @@
 #include "host/ClientIdeMessage.h"
 #include "maker/ConsentScript.h"
 #include "shell/MainPanel.h"
+#include "support/TestEngine.h"
 
 using namespace core;
 using frontend::JPrivacyPolicy;
@@ -57,7 +58,7 @@ TEST(ConsentCanvas, FitsTheScreensOrientation) {
   };
   for (const Row& r : {Row{{1080, 1920}, {576, 1024}, 0}, Row{{1920, 1080}, {1024, 576}, 1},
                        Row{{1000, 1000}, {576, 1024}, 0}, Row{{1081, 1080}, {1024, 576}, 1}}) {
-    Engine engine;
+    support::TestEngine engine;
     CanvasScaler* scaler = SceneObject::Create("Canvas")->AddComponent<CanvasScaler>();
     JPrivacyPolicy::FitCanvas(*scaler, r.screen);
     EXPECT_EQ(scaler->referenceResolution.x, r.reference.x) << r.screen.x << "x" << r.screen.y;

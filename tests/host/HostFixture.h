@@ -15,6 +15,7 @@
 #include "host/HostLanguage.h"
 #include "host/JOperateFunction.h"
 #include "host/NativeAdViews.h"
+#include "support/TestEngine.h"
 
 class HostFixture : public ::testing::Test {
  protected:
@@ -61,7 +62,7 @@ class HostFixture : public ::testing::Test {
     return out;
   }
 
-  core::Engine engine;
+  support::TestEngine engine;
   host::RecordingHost* rec = nullptr;
 
  private:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/assets/Resources.h"
 #include "core/data/DataFile.h"
 #include "core/platform/ImageFile.h"
@@ -54,7 +55,7 @@ class Scene : public ::testing::Test {
     previousRoot = Resources::Root();
     Resources::SetRoot(dir / "assets");
     Templates::ClearCache();
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
     canvas = SceneObject::Create("Canvas");
     canvas->AddComponent<Canvas>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/audio/AudioClip.h"
 #include "core/audio/AudioSource.h"
 #include "core/scene/SceneObject.h"
@@ -38,7 +39,7 @@ class CheckListTest : public ::testing::Test {
     prefsFile = fs::temp_directory_path() / ("makeover_checklist_" + std::to_string(getpid()) + ".json");
     Preferences::Open(prefsFile);
     services::SessionManager::Reset();
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
 
     SceneObject* root = SceneObject::Create("MusicManager", nullptr, false);
     sounds = SceneObject::Create("Sounds", root)->AddComponent<AudioSource>();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
 #include "core/ui/RawImage.h"
@@ -37,7 +38,7 @@ void Wipe(Texture2D& t, int columns) {
 class CleaningTaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
     layer = SceneObject::Create("Mud")->AddComponent<RawImage>();
     layer->texture = Mess();
     impact = SceneObject::Create("Sponge")->AddComponent<Impact>();

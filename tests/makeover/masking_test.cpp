@@ -15,6 +15,7 @@
 #include "core/ui/RawImage.h"
 #include "core/util/Log.h"
 #include "makeover/Masking.h"
+#include "support/TestEngine.h"
 
 using namespace core;
 using makeover::Masking;
@@ -137,7 +138,7 @@ class MaskingTest : public ::testing::Test {
   }
   void ExpectLevel() { EXPECT_EQ(FirstDiff(masking->Tex()->RawData(), masking->Pixels()), -1); }
 
-  Engine engine;
+  support::TestEngine engine;
   SceneObject* canvas = nullptr;
   SceneObject* maskObj = nullptr;
   RawImage* maskLayer = nullptr;
@@ -461,7 +462,7 @@ TEST_F(MaskingTest, InstanceAndRegistration) {
   EXPECT_EQ(Masking::instance.Get(), third);
   (void)second;
 
-  const TypeInfo* info = TypeRegistry::Find("Masking");
+  const TypeInfo* info = engine.Types().Find("Masking");
   ASSERT_NE(info, nullptr);
   for (const char* f : {"bgImage", "rawImage", "MaskTexture", "paintColor", "brushSize", "filterMode"})
     EXPECT_NE(info->FindField(f), nullptr) << f;

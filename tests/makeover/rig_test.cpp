@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/store/Preferences.h"
@@ -42,7 +43,7 @@ class RigTest : public ::testing::Test {
     Preferences::Open(prefsFile);
     Input::Reset();
     services::SessionManager::Reset();
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
   }
   void TearDown() override {

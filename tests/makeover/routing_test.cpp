@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/platform/Input.h"
 #include "core/scene/SceneObject.h"
 #include "core/store/Preferences.h"
@@ -105,7 +106,7 @@ class RoutingTest : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previousHost = host::InstallHost(std::move(r));
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
   }
   void TearDown() override {

@@ -26,6 +26,7 @@
 #include "core/util/Log.h"
 #include "maker/CustomCrossPromo.h"
 #include "net/LocalServer.h"
+#include "support/TestEngine.h"
 
 using testnet::Pump;
 using VelmCrossPromoSystem::CustomCrossPromo;
@@ -135,7 +136,7 @@ class CrossPromoTest : public ::testing::Test {
   std::filesystem::path dir;
   std::vector<std::string> opened;
   size_t before = 0;
-  core::Engine engine;
+  support::TestEngine engine;
 };
 
 TEST(CrossPromoSettings, LinesAreSplitOnEitherLineEndAndOnlyPackageNamesKept) {

@@ -19,6 +19,7 @@
 #include "host/HostApp.h"
 #include "maker/ConsentScript.h"
 #include "maker/ConsoliVelmUtills.h"
+#include "support/TestEngine.h"
 
 using maker::ConsentScript;
 using maker::ConsoliVelmUtills;
@@ -89,7 +90,7 @@ class MakerTest : public ::testing::Test {
     return MakeConsent(brand);
   }
 
-  core::Engine engine;
+  support::TestEngine engine;
   std::filesystem::path dir;
   host::RecordingHost* rec = nullptr;
   host::StandInMediation* ads = nullptr;

@@ -26,6 +26,7 @@
 #include "shell/BrawnManager.h"
 #include "shell/LevelManager.h"
 #include "shell/UIManager.h"
+#include "support/TestEngine.h"
 
 class TestClock : public core::LocalClock {
  public:
@@ -114,7 +115,7 @@ class ShellFixture : public ::testing::Test {
   shell::BrawnManager& bm() { return shell::BrawnManager::Instance(); }
   shell::LevelManager& lm() { return shell::LevelManager::Instance(); }
 
-  core::Engine engine;
+  support::TestEngine engine;
   host::RecordingHost* rec = nullptr;
   host::ClientIdeMessage* receiver = nullptr;
   std::shared_ptr<TestClock> clock;

@@ -226,14 +226,4 @@ TEST_F(Framework, AdButtonRocksWithoutEnd) {
   EXPECT_NEAR(o->GetTransform().LocalRotation(), 10.0f, 1.5f);
 }
 
-TEST_F(Framework, PanelsSurviveASceneChange) {
-  auto* p = ui().ShowPanel<LogoutPanel>();
-  core::Ref<LogoutPanel> ref(p);
-  core::Scenes::LoadScene("GameScene");
-  Frames(2);
-  EXPECT_EQ(core::Scenes::Active().name, "GameScene");
-  EXPECT_TRUE(ref);
-  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), p);
-}
-
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/BrawnManager.h"
 #include "shell/TipsPanel.h"
 #include "shell/UIManager.h"
+#include "support/TestEngine.h"
 
 class CalendarClock : public core::LocalClock {
  public:
@@ -166,7 +167,7 @@ class PrizesFixture : public ::testing::Test {
   shell::UIManager& ui() { return shell::UIManager::Instance(); }
   shell::BrawnManager& bm() { return shell::BrawnManager::Instance(); }
 
-  core::Engine engine;
+  support::TestEngine engine;
   host::RecordingHost* rec = nullptr;
   host::ClientIdeMessage* receiver = nullptr;
   std::shared_ptr<CalendarClock> clock;

@@ -1,6 +1,6 @@
 // The lucky bag and the lucky-bag rain: started by the host, game time
 // frozen while they run, every tap counted, the final video and its prize.
-#include "PrizesFixture.h"
+#include "shell/prizes/PrizesFixture.h"
 #include "core/scene/Transform.h"
 #include "host/JOperateFunction.h"
 #include "shell/FDPanel.h"

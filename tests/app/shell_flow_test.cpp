@@ -1,8 +1,10 @@
-// Play, the loading bar, the level panel, pause, win, lost and tips.
-#include "ShellFixture.h"
+// Play, the loading bar, the level panel, pause, win, lost and tips, through
+// the game's own scenes.
+#include "shell/ShellFixture.h"
 #include "shell/BrawnPanel.h"
 #include "shell/GamePanel.h"
 #include "shell/LoadPanel.h"
+#include "shell/LogoutPanel.h"
 #include "shell/LostPanel.h"
 #include "shell/MainPanel.h"
 #include "shell/PausePanel.h"
@@ -235,6 +237,16 @@ TEST_F(Flow, TipsShowThePrizeAndCollectOnce) {
   EXPECT_EQ(collected, 10);
   Real(0.6);
   EXPECT_FALSE(ui().GetPanel<TipsPanel>());
+}
+
+TEST_F(Flow, PanelsSurviveASceneChange) {
+  auto* p = ui().ShowPanel<LogoutPanel>();
+  core::Ref<LogoutPanel> ref(p);
+  core::Scenes::LoadScene("GameScene");
+  Frames(2);
+  EXPECT_EQ(core::Scenes::Active().name, "GameScene");
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(ui().GetPanel<LogoutPanel>(), p);
 }
 
 }  // namespace

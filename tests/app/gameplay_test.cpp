@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/TestEngine.h"
 #include "core/assets/Resources.h"
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
@@ -74,7 +75,7 @@ class GamePlayTest : public ::testing::Test {
       return out;
     });
 
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<support::TestEngine>();
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     ASSERT_TRUE(p);
     platform = p.get();
@@ -107,7 +108,7 @@ class GamePlayTest : public ::testing::Test {
   void Play(const char* file) {
     Script script;
     std::string error;
-    ASSERT_TRUE(Script::Load(fs::path(__FILE__).parent_path() / "data" / file, script, error)) << error;
+    ASSERT_TRUE(Script::Load(fs::path(__FILE__).parent_path().parent_path() / "makeover" / "data" / file, script, error)) << error;
     ScriptEnvironment env;
     env.screenshot = [this](const fs::path& f) { return platform->SaveScreenshot(f); };
     ScriptRunner runner(std::move(script), env);

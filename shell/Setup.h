@@ -1,0 +1,12 @@
+#pragma once
+// What app/main.cpp calls for this folder, in layer order: its component
+// types (Register).
+namespace core {
+class TypeRegistry;
+}
+
+namespace shell {
+
+void Register(core::TypeRegistry& types);
+
+}  // namespace shell
