@@ -24,10 +24,10 @@ namespace {
 
 struct World {
   core::Engine engine;
-  fuzz::RegisterFolders(engine);
   host::DesktopHost* desktop = nullptr;
   std::filesystem::path channel = fuzz::ScratchDir() / "channel.json";
   World() {
+    fuzz::RegisterFolders(engine);
     fuzz::AssetsCopy();
     host::DesktopHostOptions o;
     o.channelFile = channel;

@@ -20,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -103,9 +102,11 @@ class TypeRegistry {
  public:
   // Adds C under its simple class name ("shell::MainPanel" -> "MainPanel")
   // with the fields and methods C::Describe gives. A type added twice
-  // replaces the first (and says so).
+  // replaces the first (and says so). where: the registering file
+  // (__builtin_FILE: clang 14 and the web build's libc++ have no
+  // std::source_location).
   template <class C>
-  void Add(std::source_location where = std::source_location::current());
+  void Add(const char* where = __builtin_FILE());
 
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
@@ -186,11 +187,11 @@ class TypeBuilder {
 };
 
 template <class C>
-void TypeRegistry::Add(std::source_location where) {
+void TypeRegistry::Add(const char* where) {
   static_assert(std::is_base_of_v<Component, C>);
   TypeInfo info;
   info.name = ClassName(typeid(C));
-  info.source = where.file_name();
+  info.source = where;
   info.create = [] { return std::unique_ptr<Component>(new C()); };
   if constexpr (requires(TypeBuilder<C>& b) { C::Describe(b); }) {
     TypeBuilder<C> builder(info, *this);
