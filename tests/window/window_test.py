@@ -26,6 +26,7 @@ import json
 import os
 import random
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -91,10 +92,18 @@ class Display:
         self.env.pop("SDL_VIDEODRIVER", None)  # a real X window, not offscreen
         self.env["SDL_AUDIODRIVER"] = "dummy"
         self.env.setdefault("MAKEOVER_LOG", "warning")
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=open(os.path.join(work, "openbox.log"), "w"))
+        # Openbox names itself on the root window early in its start-up, but
+        # a window mapped before its event loop runs is never managed: it
+        # stays unmapped and SDL waits for it forever. Its start-up command
+        # runs once the windows already there are managed.
+        ready = os.path.join(work, "openbox-ready")
+        if os.path.exists(ready):
+            os.remove(ready)
+        wm = subprocess.Popen(["openbox", "--sm-disable", "--startup", "touch " + shlex.quote(ready)], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "openbox.log"), "w"))
         self.procs.append(wm)
-        until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+        until(lambda: os.path.exists(ready) and
+              "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
               20, "openbox to manage the display")
         log("display %s with openbox" % self.env["DISPLAY"])
 
