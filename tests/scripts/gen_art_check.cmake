@@ -3,7 +3,7 @@
 #   cmake -DPYTHON=... -DSOURCE=<repo> -DWORK=<scratch> -P gen_art_check.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${PYTHON}" "${SOURCE}/tools/gen-art" --out "${WORK}/makeover" --scene "${WORK}/GamePlay.json"
+execute_process(COMMAND "${PYTHON}" -B "${SOURCE}/tools/gen-art" --out "${WORK}/makeover" --scene "${WORK}/GamePlay.json"
                         --scripts "${WORK}/data" --flows "${WORK}/flows"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
