@@ -72,9 +72,7 @@ class Checker {
     std::string path = parentPath + "/";
     auto name = d.find("name");
     if (name != d.end()) {
-      if (!name->is_string() || name->get_ref<const std::string&>().empty() ||
-          name->get_ref<const std::string&>().find('/') != std::string::npos)
-        return Fail(parentPath, "\"name\" must be a non-empty text without '/'", err);
+      if (!ValidName(*name)) return Fail(parentPath, "\"name\" must be a non-empty text without '/'", err);
       path += name->get<std::string>();
     } else if (!d.contains("template")) {
       return Fail(parentPath + "/?", "missing \"name\"", err);
@@ -114,13 +112,20 @@ class Checker {
     if (auto over = d.find("overrides"); over != d.end()) {
       if (tmpl == d.end()) return Fail(path, "\"overrides\" needs a \"template\"", err);
       if (!over->is_object()) return Fail(path, "\"overrides\" must map object paths to components", err);
-      for (auto& [target, comps] : over->items()) {
-        if (!comps.is_object())
+      for (auto& [target, change] : over->items()) {
+        const std::string where = path + " (overrides \"" + target + "\")";
+        if (!change.is_object())
           return Fail(path, "overrides \"" + target + "\": expected {\"Type\": {fields}}", err);
-        for (auto& [type, fields] : comps.items()) {
-          Json one = Json::object();
-          one[type] = fields;
-          if (!Component(one, path + " (overrides \"" + target + "\")", err)) return false;
+        for (auto& [key, value] : change.items()) {
+          if (key == "name") {
+            if (!ValidName(value)) return Fail(where, "\"name\" must be a non-empty text without '/'", err);
+          } else if (key == "rect") {
+            if (!Rect(value, where, err)) return false;
+          } else {
+            Json one = Json::object();
+            one[key] = value;
+            if (!Component(one, where, err)) return false;
+          }
         }
       }
     }
@@ -154,15 +159,25 @@ class Checker {
     }
     auto rect = d.find("rect");
     if (rect != d.end()) {
-      if (!rect->is_object()) return Fail(path, "\"rect\" must be an object", err);
-      for (auto& [key, v] : rect->items()) {
-        if (key != "anchorMin" && key != "anchorMax" && key != "pivot" && key != "anchoredPosition" &&
-            key != "sizeDelta")
-          return Fail(path, "rect: unknown key \"" + key + "\"", err);
-        if (!IsVector(v, 2, 2)) return Fail(path, "rect." + key + ": expected a list of 2 numbers", err);
-      }
+      if (!Rect(*rect, path, err)) return false;
       if (tr != d.end() && tr->contains("position"))
         return Fail(path, "transform.position: an object with a \"rect\" is placed by rect.anchoredPosition", err);
+    }
+    return true;
+  }
+
+  static bool ValidName(const Json& n) {
+    return n.is_string() && !n.get_ref<const std::string&>().empty() &&
+           n.get_ref<const std::string&>().find('/') == std::string::npos;
+  }
+
+  bool Rect(const Json& rect, const std::string& path, std::string& err) {
+    if (!rect.is_object()) return Fail(path, "\"rect\" must be an object", err);
+    for (auto& [key, v] : rect.items()) {
+      if (key != "anchorMin" && key != "anchorMax" && key != "pivot" && key != "anchoredPosition" &&
+          key != "sizeDelta")
+        return Fail(path, "rect: unknown key \"" + key + "\"", err);
+      if (!IsVector(v, 2, 2)) return Fail(path, "rect." + key + ": expected a list of 2 numbers", err);
     }
     return true;
   }
@@ -361,23 +376,40 @@ class Builder {
         Component* comp = made->AddComponent(info->create());
         if (!Fields(bp, *info, *comp, c.begin().value(), scope, path, err)) return false;
       }
-    if (auto over = d.find("overrides"); over != d.end())
-      for (auto& [target, comps] : over->items()) {
+    if (auto over = d.find("overrides"); over != d.end()) {
+      // Every target is found before anything changes: the paths are those
+      // of the template even where an override renames an object.
+      struct Target {
+        const std::string* path;
+        SceneObject* obj;
+        const Json* change;
+      };
+      std::vector<Target> targets;
+      for (auto& [target, change] : over->items()) {
         SceneObject* obj = made->Find(target);
         if (!obj) {
           err = bp.file + ": " + path + ": overrides: no object \"" + target + "\" in the copy";
           return false;
         }
-        for (auto& [type, fields] : comps.items()) {
-          Component* comp = obj->GetComponentByTypeName(type);
-          if (!comp) {
-            err = bp.file + ": " + path + ": overrides: \"" + target + "\" has no " + type;
-            return false;
-          }
-          std::string where = path + (target.empty() ? "" : "/" + target);
-          if (!Fields(bp, *Engine::Get().Types().Find(type), *comp, fields, scope, where, err)) return false;
-        }
+        targets.push_back({&target, obj, &change});
       }
+      for (const Target& t : targets)
+        for (auto& [key, value] : t.change->items()) {
+          if (key == "name") {
+            t.obj->name = value.get<std::string>();
+          } else if (key == "rect") {
+            ApplyRect(value, *t.obj);
+          } else {
+            Component* comp = t.obj->GetComponentByTypeName(key);
+            if (!comp) {
+              err = bp.file + ": " + path + ": overrides: \"" + *t.path + "\" has no " + key;
+              return false;
+            }
+            std::string where = path + (t.path->empty() ? "" : "/" + *t.path);
+            if (!Fields(bp, *Engine::Get().Types().Find(key), *comp, value, scope, where, err)) return false;
+          }
+        }
+    }
     if (auto children = d.find("children"); children != d.end())
       for (auto& ch : *children) {
         SceneObject* child = nullptr;
@@ -388,17 +420,21 @@ class Builder {
   }
 
  private:
+  // The keys given replace those of the layout the object has.
+  static void ApplyRect(const Json& rect, SceneObject& obj) {
+    Transform& t = obj.GetTransform();
+    LayoutRect l = t.HasLayout() ? t.Layout() : LayoutRect{};
+    if (auto v = rect.find("anchorMin"); v != rect.end()) l.anchorMin = V2(*v);
+    if (auto v = rect.find("anchorMax"); v != rect.end()) l.anchorMax = V2(*v);
+    if (auto v = rect.find("pivot"); v != rect.end()) l.pivot = V2(*v);
+    if (auto v = rect.find("anchoredPosition"); v != rect.end()) l.anchoredPosition = V2(*v);
+    if (auto v = rect.find("sizeDelta"); v != rect.end()) l.sizeDelta = V2(*v);
+    t.SetLayout(l);
+  }
+
   static void ApplyTransform(const Json& d, SceneObject& obj) {
     Transform& t = obj.GetTransform();
-    if (auto rect = d.find("rect"); rect != d.end()) {
-      LayoutRect l = t.HasLayout() ? t.Layout() : LayoutRect{};
-      if (auto v = rect->find("anchorMin"); v != rect->end()) l.anchorMin = V2(*v);
-      if (auto v = rect->find("anchorMax"); v != rect->end()) l.anchorMax = V2(*v);
-      if (auto v = rect->find("pivot"); v != rect->end()) l.pivot = V2(*v);
-      if (auto v = rect->find("anchoredPosition"); v != rect->end()) l.anchoredPosition = V2(*v);
-      if (auto v = rect->find("sizeDelta"); v != rect->end()) l.sizeDelta = V2(*v);
-      t.SetLayout(l);
-    }
+    if (auto rect = d.find("rect"); rect != d.end()) ApplyRect(*rect, obj);
     auto tr = d.find("transform");
     if (tr == d.end()) return;
     if (auto p = tr->find("position"); p != tr->end())

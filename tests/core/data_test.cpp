@@ -237,6 +237,16 @@ TEST_F(DataFileTest, BrokenFilesFailWithWhereAndLeaveNothing) {
         {"UI/Inner", R"({"root": {"name": "Inner", "components": [{"DataProbe": {}}]}})"}},
        "UI/T",
        {"UI/T.json", "/T/Inner", "overrides", "\"Nope\""}},
+      {"override naming an object with a slash",
+       {{"UI/T", R"({"root": {"name": "T", "children": [{"template": "UI/Inner", "overrides": {"": {"name": "a/b"}}}]}})"},
+        {"UI/Inner", R"({"root": {"name": "Inner"}})"}},
+       "UI/T",
+       {"UI/T.json", "/T/Inner (overrides \"\")", "\"name\" must be"}},
+      {"override with an unknown rect key",
+       {{"UI/T", R"({"root": {"name": "T", "children": [{"template": "UI/Inner", "overrides": {"": {"rect": {"size": [1, 2]}}}}]}})"},
+        {"UI/Inner", R"({"root": {"name": "Inner"}})"}},
+       "UI/T",
+       {"UI/T.json", "/T/Inner (overrides \"\")", "rect: unknown key \"size\""}},
       {"listener calling an unknown method",
        {{"UI/T", R"({"root": {"name": "T", "components": [{"DataProbe": {"listeners": [{"object": "", "call": "DataProbe.Jump"}]}}]}})"}},
        "UI/T",
@@ -419,6 +429,42 @@ TEST_F(DataFileTest, NestedTemplatesOverridesAndReferencesIntoCopies) {
   LogCapture log;
   EXPECT_EQ(Templates::Copy(*holder, nullptr), nullptr);
   EXPECT_TRUE(log.Contains("not a copy of a template"));
+}
+
+// One dialog, two panels: each copy renames, moves and retunes objects deep
+// inside it, always named by their paths in the template.
+TEST_F(DataFileTest, OverridesRenameAndPlaceObjectsInsideTheCopy) {
+  Write("UI/Dialog", R"({"root": {"name": "Dialog", "children": [{"name": "Form", "children": [
+      {"name": "Picture", "rect": {"anchoredPosition": [0, 150], "sizeDelta": [300, 300]}},
+      {"name": "actionBtn", "components": [{"DataProbe": {"label": "template"}}],
+       "children": [{"name": "Label", "components": [{"DataProbe": {}}]}]}]}]}})");
+  Write("UI/Win", R"({"root": {"template": "UI/Dialog", "name": "Win",
+      "components": [{"DataProbe": {"target": "Form/nextBtn", "other": "Form/nextBtn/Label"}}],
+      "overrides": {"Form/Picture": {"rect": {"sizeDelta": [360, 380]}},
+                    "Form/actionBtn": {"name": "nextBtn", "DataProbe": {"count": 5}},
+                    "Form/actionBtn/Label": {"DataProbe": {"label": "Next", "target": "Form/Picture"}}}}})");
+  SceneObject* win = Templates::Instantiate("UI/Win");
+  ASSERT_NE(win, nullptr);
+  SceneObject* next = win->Find("Form/nextBtn");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(win->Find("Form/actionBtn"), nullptr);
+  EXPECT_EQ(next->GetComponent<DataProbe>()->count, 5);
+  EXPECT_EQ(next->GetComponent<DataProbe>()->label, "template");  // fields not given stay
+  auto* label = next->Find("Label")->GetComponent<DataProbe>();
+  EXPECT_EQ(label->label, "Next");
+  EXPECT_EQ(label->target.Get(), win->Find("Form/Picture"));
+  auto* probe = win->GetComponent<DataProbe>();
+  EXPECT_EQ(probe->target.Get(), next);
+  EXPECT_EQ(probe->other.Get(), label);
+  const Transform& picture = win->Find("Form/Picture")->GetTransform();
+  EXPECT_EQ(picture.SizeDelta(), Vector2(360, 380));
+  EXPECT_EQ(picture.AnchoredPosition(), Vector2(0, 150));  // keys not given stay
+
+  // The template itself is untouched by what a copy changed.
+  SceneObject* plain = Templates::Instantiate("UI/Dialog");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(plain->Find("Form/actionBtn"), nullptr);
+  EXPECT_EQ(plain->Find("Form/Picture")->GetTransform().SizeDelta(), Vector2(300, 300));
 }
 
 TEST_F(DataFileTest, AsyncLoadReportsProgressThenLoadsAndSurvivorsStay) {
