@@ -1,5 +1,7 @@
 #pragma once
-// Entries of the two lucky-bag scenes: each shows its shell panel.
+// Entries of the two lucky-bag events, UI/Event/FD and UI/Event/FDY: the
+// host's operations place them, and so do the lucky-bag scenes of the scene
+// list. Each shows its shell panel.
 #include <string_view>
 
 #include "core/scene/Component.h"

@@ -197,6 +197,16 @@ TEST_F(LuckyBag, EventsFromTheHostAndTheirScenes) {
   Frames(2);
   EXPECT_EQ(Events("FDY"), 0u);
   EXPECT_FALSE(ui().GetPanel<FDYPanel>());
+  // The lucky-bag scenes of the scene list place the same events: each
+  // shows its panel as it starts.
+  ASSERT_TRUE(core::SceneFiles::Build("LuckyBag", core::Scenes::Active()));
+  Frames(1);
+  EXPECT_EQ(Events("FD"), 1u);
+  EXPECT_TRUE(ui().GetPanel<FDPanel>());
+  ASSERT_TRUE(core::SceneFiles::Build("LuckyBagRain", core::Scenes::Active()));
+  Frames(1);
+  EXPECT_EQ(Events("FDY"), 1u);
+  EXPECT_TRUE(ui().GetPanel<FDYPanel>());
 }
 
 }  // namespace

@@ -46,9 +46,6 @@ TEST_F(FrontendTest, SceneListNamesPositionsAndEntries) {
     ASSERT_TRUE(Resources::LoadText("scenes/" + rows[i].scene)) << "no scene file";
     EXPECT_TRUE(FileCarries(("scenes/" + rows[i].scene).c_str(), rows[i].entry)) << "no " << rows[i].entry;
   }
-  // The lucky-bag scenes under the names the host's events use.
-  std::string error;
-  for (const char* name : {"FDScene", "FDYScene"}) EXPECT_TRUE(SceneFiles::Preload(name, &error)) << error;
 }
 
 TEST(ConsentCanvas, FitsTheScreensOrientation) {
