@@ -12,6 +12,7 @@
 #include "core/scene/SceneObject.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
+#include "core/time/Calendar.h"
 #include "core/time/Time.h"
 #include "shell/SignDate.h"
 #include "shell/SignViewInfo.h"
@@ -23,18 +24,18 @@ namespace {
 void CheckDate(std::string_view text) {
   auto d = SignDate::Parse(text);
   if (auto exact = SignDate::ParseExact(text)) {
-    FUZZ_CHECK(d && SignDate::SameDay(*d, *exact), "the exact form is also read by the general reader");
+    FUZZ_CHECK(d && core::Calendar::SameDay(*d, *exact), "the exact form is also read by the general reader");
   }
   if (!d) return;
   FUZZ_CHECK(d->year >= 1 && d->year <= 9999 && d->month >= 1 && d->month <= 12 && d->day >= 1 && d->day <= 31,
              "a read date is a real day");
   const std::string written = SignDate::Text(*d);
   auto back = SignDate::ParseExact(written);
-  FUZZ_CHECK(back && SignDate::SameDay(*back, *d), "the written form reads back as the same day");
+  FUZZ_CHECK(back && core::Calendar::SameDay(*back, *d), "the written form reads back as the same day");
   const core::LocalDateTime today = core::Time::LocalNow();
-  const int days = SignDate::DaysBetween(*d, today);
-  FUZZ_CHECK(SignDate::SameDay(SignDate::AddDays(*d, days), today), "days between and adding agree");
-  FUZZ_CHECK(SignDate::DaysBetween(today, *d) == -days, "days between is antisymmetric");
+  const int days = core::Calendar::DaysBetween(*d, today);
+  FUZZ_CHECK(core::Calendar::SameDay(core::Calendar::AddDays(*d, days), today), "days between and adding agree");
+  FUZZ_CHECK(core::Calendar::DaysBetween(today, *d) == -days, "days between is antisymmetric");
 }
 
 }  // namespace

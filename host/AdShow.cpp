@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/time/Calendar.h"
 #include "core/util/Log.h"
 #include "host/ClientIdeMessage.h"
 #include "host/ClientIdeSystem.h"
@@ -15,17 +16,6 @@ namespace {
 std::function<int()>& Reader() {
   static std::function<int()> reader;
   return reader;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian), exact for any
-// year, untouched by time zones or daylight saving.
-long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 std::string DateText(const core::LocalDateTime& t) {
@@ -97,9 +87,8 @@ void AdShow::ChannelOrStored(std::function<void(ChannelObj)> answer, double seco
 }
 
 int AdShow::AdDayDiff(const core::LocalDateTime& dateStart, const core::LocalDateTime& dateEnd) {
-  long diff = DaysFromCivil(dateEnd.year, dateEnd.month, dateEnd.day) -
-              DaysFromCivil(dateStart.year, dateStart.month, dateStart.day);
-  int days = static_cast<int>(diff);
+  // Calendar days: untouched by time zones and daylight saving.
+  int days = core::Calendar::DaysBetween(dateStart, dateEnd);
   core::Log::Debug(DateText(dateEnd) + "-" + DateText(dateStart) + "=" + std::to_string(days));
   return days;
 }

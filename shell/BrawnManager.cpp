@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/store/Preferences.h"
+#include "core/time/Calendar.h"
 #include "core/time/Time.h"
 #include "core/util/Log.h"
 
@@ -12,23 +13,6 @@ namespace shell {
 namespace {
 
 using Millis = std::chrono::milliseconds;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long long DaysFromCivil(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-bool DaysInMonthOk(int y, int m, int d) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1) return false;
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
-}
 
 // Exactly `n` decimal digits at `s[at]`.
 bool Digits(std::string_view s, size_t at, size_t n, int& out) {
@@ -148,7 +132,7 @@ std::string BrawnManager::TimeText(TimePoint t) {
   auto secs = std::chrono::floor<std::chrono::seconds>(t);
   int ms = static_cast<int>(std::chrono::duration_cast<Millis>(t - secs).count());
   core::LocalDateTime l = core::Time::ToLocal(t);
-  long long localSecs = DaysFromCivil(l.year, l.month, l.day) * 86400LL + l.hour * 3600LL + l.minute * 60LL + l.second;
+  long long localSecs = core::Calendar::DayNumber(l) * 86400LL + l.hour * 3600LL + l.minute * 60LL + l.second;
   long long offset = localSecs - secs.time_since_epoch().count();  // seconds east of UTC
   char sign = offset < 0 ? '-' : '+';
   long long off = offset < 0 ? -offset : offset;
@@ -167,9 +151,9 @@ std::optional<BrawnManager::TimePoint> BrawnManager::ParseTime(std::string_view 
       !Digits(s, 17, 2, se) || s[19] != '.' || !Digits(s, 20, 3, ms) || (s[23] != '+' && s[23] != '-') ||
       !Digits(s, 24, 2, oh) || s[26] != ':' || !Digits(s, 27, 2, om))
     return std::nullopt;
-  if (!DaysInMonthOk(y, mo, d) || h > 23 || mi > 59 || se > 59 || oh > 18 || om > 59) return std::nullopt;
+  if (!core::Calendar::IsDate(y, mo, d) || h > 23 || mi > 59 || se > 59 || oh > 18 || om > 59) return std::nullopt;
   long long offset = (oh * 3600LL + om * 60LL) * (s[23] == '-' ? -1 : 1);
-  long long local = DaysFromCivil(y, mo, d) * 86400LL + h * 3600LL + mi * 60LL + se;
+  long long local = core::Calendar::DayNumber(y, mo, d) * 86400LL + h * 3600LL + mi * 60LL + se;
   return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(local - offset) + Millis(ms)));
 }
 

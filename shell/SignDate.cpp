@@ -3,44 +3,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/time/Calendar.h"
+
 namespace shell {
 namespace {
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-core::LocalDateTime CivilFromDays(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  core::LocalDateTime d;
-  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2));
-  long wd = (z - 719468 + 4) % 7;  // 1970-01-01 was a Thursday
-  d.dayOfWeek = static_cast<int>(wd < 0 ? wd + 7 : wd);
-  return d;
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : days[m - 1];
-}
-
 std::optional<core::LocalDateTime> Make(int y, int m, int d) {
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return std::nullopt;
-  return CivilFromDays(DaysFromCivil(y, m, d));
+  if (y < 1 || y > 9999 || !core::Calendar::IsDate(y, m, d)) return std::nullopt;
+  return core::Calendar::Date(core::Calendar::DayNumber(y, m, d));
 }
 
 struct Token {
@@ -108,18 +78,6 @@ std::optional<core::LocalDateTime> SignDate::Parse(std::string_view s) {
   // a month; M/d/yyyy (the US form) otherwise.
   if (sep == "." || a.value > 12) return Make(c.value, b.value, a.value);
   return Make(c.value, a.value, b.value);
-}
-
-bool SignDate::SameDay(const core::LocalDateTime& a, const core::LocalDateTime& b) {
-  return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-int SignDate::DaysBetween(const core::LocalDateTime& from, const core::LocalDateTime& to) {
-  return static_cast<int>(DaysFromCivil(to.year, to.month, to.day) - DaysFromCivil(from.year, from.month, from.day));
-}
-
-core::LocalDateTime SignDate::AddDays(const core::LocalDateTime& d, int days) {
-  return CivilFromDays(DaysFromCivil(d.year, d.month, d.day) + days);
 }
 
 }  // namespace shell

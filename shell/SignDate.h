@@ -19,11 +19,6 @@ struct SignDate {
   static std::optional<core::LocalDateTime> Parse(std::string_view text);
   // Exactly yyyy-MM-dd (the sign-in view's records).
   static std::optional<core::LocalDateTime> ParseExact(std::string_view text);
-  static bool SameDay(const core::LocalDateTime& a, const core::LocalDateTime& b);
-  // Whole calendar days from `from` to `to`, negative when `to` is earlier.
-  static int DaysBetween(const core::LocalDateTime& from, const core::LocalDateTime& to);
-  // The date `days` after `d`.
-  static core::LocalDateTime AddDays(const core::LocalDateTime& d, int days);
 };
 
 }  // namespace shell

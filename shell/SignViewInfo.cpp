@@ -5,6 +5,7 @@
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
 #include "core/store/Preferences.h"
+#include "core/time/Calendar.h"
 #include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/util/Log.h"
@@ -210,12 +211,12 @@ void SignViewInfo::localSignInit() {
     if (allTicked && !IsToday(SignDateList.back().dateVal)) {
       SignDateList.clear();  // a new week begins
     } else {
-      SignNum = SignDate::DaysBetween(*SignDate::ParseExact(SignDateList.front().dateVal), today);
+      SignNum = core::Calendar::DaysBetween(*SignDate::ParseExact(SignDateList.front().dateVal), today);
       return;
     }
   }
   for (int i = 0; i < kDays; ++i) {
-    SignInDate d{SignDate::Text(SignDate::AddDays(today, i)), false};
+    SignInDate d{SignDate::Text(core::Calendar::AddDays(today, i)), false};
     if (i > 0) core::Log::Debug(d.dateVal);
     SignDateList.push_back(std::move(d));
   }
@@ -304,7 +305,7 @@ bool SignViewInfo::IsToday(std::string_view inputDate) const {
   core::LocalDateTime now = core::Time::LocalNow();
   core::Log::Debug(SignDate::Text(now));
   auto d = SignDate::Parse(inputDate);
-  return d && SignDate::SameDay(*d, now);
+  return d && core::Calendar::SameDay(*d, now);
 }
 
 void SignViewInfo::Show() { UIManagerTarv::Show(host::Jtran::Zoom); }

@@ -1,6 +1,7 @@
 // The seven-day sign-in panel over a calendar the test turns, its stored
 // dates, and the self-contained sign-in view.
 #include "PrizesFixture.h"
+#include "core/time/Calendar.h"
 #include "core/util/Json.h"
 #include "shell/SignDate.h"
 #include "shell/SignPanel.h"
@@ -258,8 +259,8 @@ TEST(SignDate, ParsesTheOneFormAndOlderCultureForms) {
   EXPECT_FALSE(SignDate::ParseExact("2024-1-17"));
   EXPECT_FALSE(SignDate::ParseExact("12/17/2024"));
   auto d = *SignDate::Parse("2024-12-30");
-  EXPECT_EQ(SignDate::Text(SignDate::AddDays(d, 3)), "2025-01-02");
-  EXPECT_EQ(SignDate::DaysBetween(d, *SignDate::Parse("2025-03-01")), 61);
+  EXPECT_EQ(SignDate::Text(core::Calendar::AddDays(d, 3)), "2025-01-02");
+  EXPECT_EQ(core::Calendar::DaysBetween(d, *SignDate::Parse("2025-03-01")), 61);
 }
 
 // ---- the sign-in view --------------------------------------------------------
@@ -280,7 +281,7 @@ class SignView : public PrizesFixture {
   static std::string Week(const char* first, int ticked) {
     auto d = *SignDate::Parse(first);
     Serialization<SignInDate> w;
-    for (int i = 0; i < 7; ++i) w.target.push_back({SignDate::Text(SignDate::AddDays(d, i)), i < ticked});
+    for (int i = 0; i < 7; ++i) w.target.push_back({SignDate::Text(core::Calendar::AddDays(d, i)), i < ticked});
     return core::ToJsonText(w);
   }
   // A week whose first date is not in the stored form.
