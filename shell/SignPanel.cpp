@@ -10,7 +10,6 @@
 #include "host/ClientIdeSystem.h"
 #include "shell/BrawnManager.h"
 #include "shell/CounterView.h"
-#include "shell/SignDate.h"
 #include "shell/UIManager.h"
 
 namespace shell {
@@ -46,39 +45,34 @@ void SignPanel::StartNewCalendar() {
   core::Preferences::Save();
 }
 
+SignWeek SignPanel::StoredWeek() {
+  SignWeek w;
+  w.count = core::Preferences::GetInt(kCountKey, 0);
+  w.firstDay = core::Preferences::GetString(kFirstDayKey, "");
+  for (int i = 0; i < kDays; ++i)
+    w.signedDays[static_cast<size_t>(i)] = core::Preferences::GetInt(RecordKey(i), kOpen) == kSigned;
+  return w;
+}
+
 void SignPanel::ReadToday() {
-  int count = core::Preferences::GetInt(kCountKey, 0);
-  if (count <= 0) return;  // the calendar starts on the day of the first sign-in
-  std::string first = core::Preferences::GetString(kFirstDayKey, "");
-  auto day1 = SignDate::Parse(first);
-  if (!day1) {
-    // Only the calendar is lost; coins stay as they are.
-    core::Log::Warning("SignPanel: day 1 \"" + first + "\" cannot be read; a new calendar starts");
-    StartNewCalendar();
-    diffDay = 0;
-    return;
-  }
-  if (first != SignDate::Text(*day1)) {
+  const SignWeek week = StoredWeek();
+  const SignWeek::Today today = week.Find(core::Time::LocalNow(), rewardDay);
+  using Kind = SignWeek::Today::Kind;
+  if (today.kind == Kind::NotStarted) return;  // today keeps its place: day 1 of the week to come
+  if (!today.rewrittenFirstDay.empty()) {
     // An older culture's form: keep the date, in the one form.
-    core::Preferences::SetString(kFirstDayKey, SignDate::Text(*day1));
+    core::Preferences::SetString(kFirstDayKey, today.rewrittenFirstDay);
     core::Preferences::Save();
   }
-  int days = host::AdShow::AdDayDiff(*day1, core::Time::LocalNow());
-  if (days >= rewardDay) {
-    // Opening the panel never throws days away: a week with days still to
-    // make up stays until the player starts the next one.
-    bool allSigned = true;
-    for (int i = 0; i < kDays; ++i) allSigned &= core::Preferences::GetInt(RecordKey(i), kOpen) == kSigned;
-    if (allSigned) {
-      core::Log::Info("SignPanel: the calendar of " + SignDate::Text(*day1) + " is complete; a new one starts");
-      StartNewCalendar();
-      diffDay = 0;
-      return;
-    }
-    diffDay = kDays;
-    return;
+  if (today.kind == Kind::Restart) {
+    if (today.unreadable)
+      core::Log::Warning("SignPanel: day 1 \"" + week.firstDay + "\" cannot be read; a new calendar starts");
+    else
+      core::Log::Info("SignPanel: the calendar of " + core::Preferences::GetString(kFirstDayKey, "") +
+                      " is complete; a new one starts");
+    StartNewCalendar();
   }
-  diffDay = std::min(rewardDay, days);
+  diffDay = today.index;
 }
 
 void SignPanel::Init() {
@@ -94,17 +88,12 @@ void SignPanel::Init() {
     });
   }
   rewardDay = std::clamp(rewardDay, 1, kDays);
-  checkInRecords.assign(kDays, kOpen);
 
   ReadToday();
   core::Log::Debug("diffDay:" + std::to_string(diffDay));
 
-  for (int i = 0; i < kDays; ++i) {
-    // Only "signed" is ever stored; days ahead are marked in memory.
-    int state = core::Preferences::GetInt(RecordKey(i), kOpen) == kSigned ? kSigned : kOpen;
-    if (i > diffDay && state != kSigned) state = kNotReachable;
-    checkInRecords[static_cast<size_t>(i)] = state;
-  }
+  // Only "signed" is ever stored; days ahead are marked in memory.
+  checkInRecords = StoredWeek().States(diffDay);
   ShowDays();
   const bool offerNewWeek = WeekOver();
   if (core::Button* b = newWeekBtn.Get()) b->Object().SetActive(offerNewWeek);
@@ -124,27 +113,11 @@ void SignPanel::ShowDays() {
   for (size_t j = 0; j < checkInButtons.size() && j < checkInRecords.size(); ++j) {
     core::SceneObject* b = checkInButtons[j].Get();
     if (!b) continue;
-    const int state = checkInRecords[j];
-    const int day = static_cast<int>(j);
-    const bool missed = state == kOpen && day < diffDay;
-    if (state == kOpen && day == diffDay) {
-      ShowChild(b, 3, false);
-      ShowChild(b, 4, true);
-      ShowChild(b, 5, false);
-    } else if (state == kNotReachable) {
-      ShowChild(b, 3, day != diffDay);
-      ShowChild(b, 4, day == diffDay);
-      ShowChild(b, 5, false);
-    } else if (state == kSigned) {
-      ShowChild(b, 3, false);
-      ShowChild(b, 4, false);
-      ShowChild(b, 5, true);
-    } else if (missed) {
-      ShowChild(b, 3, false);
-      ShowChild(b, 4, false);
-      ShowChild(b, 5, false);
-    }
-    ShowChild(b, 6, missed);
+    const SignWeek::Look look = SignWeek::LookOf(checkInRecords[j], static_cast<int>(j), diffDay);
+    ShowChild(b, 3, look.notReachable);
+    ShowChild(b, 4, look.todayMarker);
+    ShowChild(b, 5, look.signedMark);
+    ShowChild(b, 6, look.makeUp);
   }
 }
 
@@ -156,21 +129,29 @@ void SignPanel::StoreRecords() {
 
 void SignPanel::Sign(int id) {
   signId = id - 1;
-  if (core::Preferences::GetInt(kCountKey, 0) >= 1 && diffDay <= 0) {
-    host::AdShow::AdAlert("今日已签到!", "Signed in!");
-    return;
-  }
-  if (diffDay >= kDays || diffDay < 0) return;
-  int& today = checkInRecords[static_cast<size_t>(diffDay)];
-  if (today == kSigned) {
-    core::Log::Debug("今日已签到");
-  } else {
-    today = kSigned;
-    int open = static_cast<int>(std::count(checkInRecords.begin(), checkInRecords.end(), kOpen));
-    core::Log::Debug("今日签到成功，未签到天数为" + std::to_string(open));
-    core::Preferences::SetInt(kCountKey, core::Preferences::GetInt(kCountKey, 0) + 1);
-    if (diffDay == 0) core::Preferences::SetString(kFirstDayKey, SignDate::Text(core::Time::LocalNow()));
-    GetReward(diffDay);
+  // The week as the buttons show it: what is signed in memory is stored next.
+  SignWeek week = StoredWeek();
+  for (int i = 0; i < kDays; ++i)
+    week.signedDays[static_cast<size_t>(i)] = checkInRecords[static_cast<size_t>(i)] == kSigned;
+  const std::string firstDay = week.firstDay;
+  switch (week.Sign(diffDay, core::Time::LocalNow())) {
+    case SignWeek::Signing::AlreadyToday:
+      host::AdShow::AdAlert("今日已签到!", "Signed in!");
+      return;
+    case SignWeek::Signing::NotPossible:
+      return;
+    case SignWeek::Signing::WasSigned:
+      core::Log::Debug("今日已签到");
+      break;
+    case SignWeek::Signing::Signed: {
+      checkInRecords[static_cast<size_t>(diffDay)] = kSigned;
+      int open = static_cast<int>(std::count(checkInRecords.begin(), checkInRecords.end(), kOpen));
+      core::Log::Debug("今日签到成功，未签到天数为" + std::to_string(open));
+      core::Preferences::SetInt(kCountKey, week.count);
+      if (week.firstDay != firstDay) core::Preferences::SetString(kFirstDayKey, week.firstDay);
+      GetReward(diffDay);
+      break;
+    }
   }
   StoreRecords();
   Init();
@@ -183,7 +164,7 @@ void SignPanel::BuSign(int id) {
   }
   signId = id - 1;
   core::Log::Debug("补签" + std::to_string(signId));
-  if (signId >= diffDay || checkInRecords[static_cast<size_t>(signId)] != kOpen) {
+  if (!SignWeek::Missed(checkInRecords, signId, diffDay)) {
     core::Log::Info("SignPanel: day " + std::to_string(id) + " is not a missed day");
     return;
   }
@@ -201,16 +182,19 @@ void SignPanel::BuSign(int id) {
                                 "Only by watching the complete video can the endorsement be successful!");
           return;
         }
-        if (core::Preferences::GetString(kFirstDayKey, "") != week) {
-          // A new week began while the video ran: the watched day is paid,
-          // and the new week's day of that number stays as it is.
-          core::Log::Info("SignPanel: the make-up of an earlier week is paid without marking the new one");
-          Credit(coins);
-          return;
-        }
-        if (core::Preferences::GetInt(RecordKey(day), kOpen) == kSigned) {
-          core::Log::Info("SignPanel: day index " + std::to_string(day) + " is already signed");
-          return;
+        SignWeek stored = StoredWeek();
+        switch (stored.AnswerMakeUp(day, week)) {
+          case SignWeek::MakeUp::OtherWeek:
+            // A new week began while the video ran: the watched day is paid,
+            // and the new week's day of that number stays as it is.
+            core::Log::Info("SignPanel: the make-up of an earlier week is paid without marking the new one");
+            Credit(coins);
+            return;
+          case SignWeek::MakeUp::AlreadySigned:
+            core::Log::Info("SignPanel: day index " + std::to_string(day) + " is already signed");
+            return;
+          case SignWeek::MakeUp::Marked:
+            break;
         }
         core::Preferences::SetInt(RecordKey(day), kSigned);
         core::Preferences::Save();

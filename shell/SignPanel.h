@@ -1,9 +1,7 @@
 #pragma once
-// The seven-day sign-in calendar. Day 1 is the day of the first sign-in;
-// signing today credits that day's coins, and a missed earlier day can be
-// made up by watching a video. Once the seven days are over the old week
-// stays, with its signed marks and make-up days, until the player starts a
-// new week by signing in today (or at once when all seven were signed).
+// The seven-day sign-in calendar: its buttons, its store and its coins. The
+// week's rules (which day today is, what each day shows, what a sign-in or
+// a make-up does) are SignWeek's.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "core/ui/Button.h"
 #include "shell/BasePanel.h"
 #include "shell/PanelCall.h"
+#include "shell/SignWeek.h"
 
 namespace shell {
 
@@ -34,8 +33,8 @@ class SignPanel : public BasePanel, public PanelCallTarget {
   int rewardDay = kDays;
   std::vector<int> dayCoins{200, 400, 600, 700, 900, 1000, 5000};
 
-  static constexpr int kDays = 7;
-  static constexpr int kOpen = 0, kNotReachable = 1, kSigned = 2;
+  static constexpr int kDays = SignWeek::kDays;
+  static constexpr int kOpen = SignWeek::kOpen, kNotReachable = SignWeek::kNotReachable, kSigned = SignWeek::kSigned;
   static constexpr std::string_view kCountKey = "checkDayCount";
   static constexpr std::string_view kFirstDayKey = "checkDay";
   static constexpr std::string_view kRecordKey = "CheckInRecord";
@@ -65,6 +64,7 @@ class SignPanel : public BasePanel, public PanelCallTarget {
 
  private:
   static void Credit(int coins);
+  static SignWeek StoredWeek();
   void ReadToday();
   void ShowDays();
   void StoreRecords();
