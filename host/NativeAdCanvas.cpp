@@ -67,30 +67,18 @@ Creative CreativeOf(int type) {
 
 }  // namespace
 
-struct NativeAdViewBase::Parts {
-  Ref<SceneObject> imageGroup;
-  Ref<Image> image;
-  Ref<SceneObject> textGroup;
-  Ref<SceneObject> smallGroup;
-  Ref<Image> smallImage;
-  Ref<SceneObject> threeGroup;
-  Ref<Image> threeOwn;  // full view: the group's own picture
-  const std::vector<Ref<Image>>* threeImages = nullptr;
-  bool everyThree = true;  // full view fills every listed picture, the icon view only the first
-  Ref<SceneObject> videoGroup;
-  Ref<Image> video;
-};
+NativeAdViewBase::NativeAdViewBase(const Style& style) : style_(style) { InstallNativeAdViewHooks(); }
 
-NativeAdViewBase::NativeAdViewBase(bool verbose, bool errorsAsErrors)
-    : verbose_(verbose), errorsAsErrors_(errorsAsErrors) {
-  InstallNativeAdViewHooks();
+void NativeAdViewBase::Report(std::string_view command) const {
+  ClientIdeSystem::Control(command, std::string_view(adId));
 }
 
-void NativeAdViewBase::Report(std::string_view command, const std::string& id) const {
-  ClientIdeSystem::Control(command, std::string_view(id));
+void NativeAdViewBase::Fail(const std::string& what) const {
+  Log::Write(style_.errorsAsErrors ? core::LogLevel::Error : core::LogLevel::Warning, what);
 }
 
-void NativeAdViewBase::ResetParts(const Parts& p) {
+void NativeAdViewBase::infoNative() {
+  const Parts p = Layout();
   SetActive(p.imageGroup, false);
   SetActive(p.smallGroup, false);
   SetActive(p.threeGroup, false);
@@ -101,19 +89,78 @@ void NativeAdViewBase::ResetParts(const Parts& p) {
   ClearPicture(p.threeOwn);
   if (p.threeImages)
     for (auto& img : *p.threeImages) ClearPicture(img);
+  ResetOwn();
+  AdTextGroupBtn = false;
+  AdCloseIconBtn = false;
+  SetText(p.source, "");
+  SetText(p.title, "");
 }
 
+void NativeAdViewBase::showNativeAD(const TarvNaviteAdData& adInfo) {
+  infoNative();
+  ++showCount_;
+  if (adInfo.code != 200) return;
+  if (adInfo.adList.empty()) {
+    Fail("native ad: the advertisement list is empty");
+    return;
+  }
+  const TarvNaviteAdItem& item = adInfo.adList.front();
+  const Parts p = Layout();
+  SetText(p.source, item.source);
+  SetText(p.title, item.title);
+  AdTextGroupBtn = adInfo.config.isTextBtn;
+  AdCloseIconBtn = adInfo.config.closeBgBtn;
+  if (!Fill(adInfo, item)) return;
+  adId = item.adId;
+  Report(style_.show);
+}
+
+void NativeAdViewBase::onCallNativeClose() {
+  SetActive(Layout().group, false);
+  infoNative();
+}
+
+void NativeAdViewBase::onNativeClose() {
+  Log::Debug("关闭广告");
+  onCallNativeClose();
+  Report(style_.close);
+}
+
+void NativeAdViewBase::clickNativeBtn() {
+  Log::Debug("点击广告");
+  if (!adId.empty()) Report(style_.click);
+}
+
+void NativeAdViewBase::onNativeDownload() {
+  Log::Debug("点击下载按钮");
+  if (!adId.empty()) Report(style_.download);
+}
+
+void NativeAdViewBase::clickNativeCloseBg() {
+  Log::Debug("点击关闭");
+  if (AdCloseIconBtn) clickNativeBtn();
+}
+
+void NativeAdViewBase::clickNativeTextGroup() {
+  Log::Debug("点击文字");
+  if (AdTextGroupBtn) clickNativeBtn();
+}
+
+// Videos show their first picture; there is no video player to start.
+void NativeAdViewBase::Func() { Log::Debug("native ad: no video player, the video shows its picture"); }
+
 void NativeAdViewBase::DownloadPicture(const std::string& url, Ref<Image> target) {
-  if (verbose_) Log::Debug("开始加载图片" + url);
+  const bool verbose = style_.verbose;
+  if (verbose) Log::Debug("开始加载图片" + url);
   if (!core::Http::AcceptableUrl(url)) {
     Log::Warning("native ad: picture address is not http(s), not fetched");
     return;
   }
   const uint64_t show = showCount_;
-  core::Http::Get(url, core::HttpBody::Picture, *this, [this, target, show](core::HttpRequest& r) {
-    if (verbose_) Log::Debug(std::string(r.Done() ? "True" : "False") + "请求完毕");
+  core::Http::Get(url, core::HttpBody::Picture, *this, [this, target, show, verbose](core::HttpRequest& r) {
+    if (verbose) Log::Debug(std::string(r.Done() ? "True" : "False") + "请求完毕");
     if (!r.Ok()) {
-      Log::Write(errorsAsErrors_ ? core::LogLevel::Error : core::LogLevel::Info, r.Error() + "-----------------");
+      Log::Write(style_.errorsAsErrors ? core::LogLevel::Error : core::LogLevel::Info, r.Error() + "-----------------");
       return;
     }
     // A newer advertisement took the view: this picture is not its own.
@@ -123,9 +170,9 @@ void NativeAdViewBase::DownloadPicture(const std::string& url, Ref<Image> target
     auto sprite = core::Sprite::Create(r.Texture());
     sprite->name = img->Object().name;
     img->SetSprite(std::move(sprite));
-    if (verbose_) Log::Debug("图片加载完成" + img->Object().name);
+    if (verbose) Log::Debug("图片加载完成" + img->Object().name);
   });
-  if (verbose_) Log::Debug("请求中");
+  if (verbose) Log::Debug("请求中");
 }
 
 void NativeAdViewBase::PlaceCloseArea(Image* area, const TarvADConfig& config) {
@@ -138,7 +185,8 @@ void NativeAdViewBase::PlaceCloseArea(Image* area, const TarvADConfig& config) {
   area->color = core::Color{0, 1, 1, config.isTest ? 1.0f : 0.0f};
 }
 
-bool NativeAdViewBase::ShowCreative(const Parts& p, const TarvNaviteAdItem& item) {
+bool NativeAdViewBase::ShowCreative(const TarvNaviteAdItem& item) {
+  const Parts p = Layout();
   const std::vector<std::string>& urls = item.imgUrlList;
   Creative kind = CreativeOf(item.creativeType);
   bool needsFirst = kind == Creative::BigPicture || kind == Creative::Video || kind == Creative::SmallPicture;
@@ -182,14 +230,8 @@ bool NativeAdViewBase::ShowCreative(const Parts& p, const TarvNaviteAdItem& item
 
 // ---- full view -----------------------------------------------------------------
 
-namespace {
-constexpr std::string_view kFullShow = AdReports::Show, kFullClick = AdReports::Click, kFullClose = AdReports::Close,
-                           kFullDownload = AdReports::Download;
-constexpr std::string_view kIconShow = AdReports::IconShow, kIconClick = AdReports::IconClick,
-                           kIconClose = AdReports::IconClose, kIconDownload = AdReports::IconDownload;
-}  // namespace
-
-ADCanvasInfo::ADCanvasInfo() : NativeAdViewBase(true, false) {}
+ADCanvasInfo::ADCanvasInfo()
+    : NativeAdViewBase({AdReports::Show, AdReports::Click, AdReports::Close, AdReports::Download, true, false}) {}
 
 void ADCanvasInfo::Start() {
   core::CanvasScaler* scaler = Object().GetComponentInParent<core::CanvasScaler>();
@@ -205,45 +247,13 @@ void ADCanvasInfo::Start() {
   }
 }
 
-void ADCanvasInfo::infoNative() {
+NativeAdViewBase::Parts ADCanvasInfo::Layout() const {
   Parts p;
+  p.group = NativeAd;
+  p.source = AdSourceText;
+  p.title = AdTitle;
   p.imageGroup = AdImageGroup;
   p.image = AdImage;
-  p.smallGroup = AdSmallGroup;
-  p.smallImage = AdSmallImage;
-  p.threeGroup = AdThreeGroup ? Ref<SceneObject>(&AdThreeGroup->Object()) : Ref<SceneObject>();
-  p.threeOwn = AdThreeGroup;
-  p.threeImages = &AdThreeImages;
-  p.videoGroup = AdVideoGroup;
-  p.video = Advideo;
-  ResetParts(p);
-  AdTextGroupBtn = false;
-  AdCloseIconBtn = false;
-  SetText(AdSourceText, "");
-  SetText(AdTitle, "");
-  SetText(AdBtnText, "");
-}
-
-void ADCanvasInfo::showNativeAD(const TarvNaviteAdData& adInfo) {
-  infoNative();
-  ++showCount_;
-  if (adInfo.code != 200) return;
-  if (adInfo.adList.empty()) {
-    Log::Warning("native ad: the advertisement list is empty");
-    return;
-  }
-  const TarvNaviteAdItem& item = adInfo.adList.front();
-  SetText(AdSourceText, item.source);
-  SetText(AdTitle, item.title);
-  SetText(AdBtnText, item.clickBtnTxt);
-  AdTextGroupBtn = adInfo.config.isTextBtn;
-  AdCloseIconBtn = adInfo.config.closeBgBtn;
-  PlaceCloseArea(AdCloseBtn.Get(), adInfo.config);
-
-  Parts p;
-  p.imageGroup = AdImageGroup;
-  p.image = AdImage;
-  p.textGroup = AdTextGroup;
   p.smallGroup = AdSmallGroup;
   p.smallImage = AdSmallImage;
   p.threeGroup = AdThreeGroup ? Ref<SceneObject>(&AdThreeGroup->Object()) : Ref<SceneObject>();
@@ -252,70 +262,46 @@ void ADCanvasInfo::showNativeAD(const TarvNaviteAdData& adInfo) {
   p.everyThree = true;
   p.videoGroup = AdVideoGroup;
   p.video = Advideo;
-  if (!ShowCreative(p, item)) return;
+  return p;
+}
 
+void ADCanvasInfo::ResetOwn() { SetText(AdBtnText, ""); }
+
+bool ADCanvasInfo::Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& item) {
+  SetText(AdBtnText, item.clickBtnTxt);
+  PlaceCloseArea(AdCloseBtn.Get(), adInfo.config);
+  if (!ShowCreative(item)) return false;
   SetActive(NativeAd, true);
-  adId = item.adId;
-  Report(kFullShow, adId);
+  return true;
 }
-
-void ADCanvasInfo::onCallNativeClose() {
-  SetActive(NativeAd, false);
-  infoNative();
-}
-
-void ADCanvasInfo::onNativeClose() {
-  Log::Debug("关闭广告");
-  SetActive(NativeAd, false);
-  infoNative();
-  Report(kFullClose, adId);
-}
-
-void ADCanvasInfo::clickNativeBtn() {
-  Log::Debug("点击广告");
-  if (!adId.empty()) Report(kFullClick, adId);
-}
-
-void ADCanvasInfo::onNativeDownload() {
-  Log::Debug("点击下载按钮");
-  if (!adId.empty()) Report(kFullDownload, adId);
-}
-
-void ADCanvasInfo::clickNativeCloseBg() {
-  Log::Debug("点击关闭");
-  if (AdCloseIconBtn) clickNativeBtn();
-}
-
-void ADCanvasInfo::clickNativeTextGroup() {
-  Log::Debug("点击文字");
-  if (AdTextGroupBtn) clickNativeBtn();
-}
-
-// Videos show their first picture; there is no video player to start.
-void ADCanvasInfo::Func() { Log::Debug("native ad: no video player, the video shows its picture"); }
 
 // ---- icon view -----------------------------------------------------------------
 
-ADCanvasIconInfo::ADCanvasIconInfo() : NativeAdViewBase(false, true) {}
+ADCanvasIconInfo::ADCanvasIconInfo()
+    : NativeAdViewBase({AdReports::IconShow, AdReports::IconClick, AdReports::IconClose, AdReports::IconDownload, false,
+                        true}) {}
 
-void ADCanvasIconInfo::infoNative() {
+NativeAdViewBase::Parts ADCanvasIconInfo::Layout() const {
   Parts p;
+  p.group = Icon_NativeGroup;
+  p.source = Icon_AdSourceText;
+  p.title = Icon_AdTitle;
   p.imageGroup = Icon_AdImageGroup;
   p.image = Icon_AdImage;
   p.smallGroup = Icon_AdSmallGroup;
   p.smallImage = Icon_AdSmallImage;
   p.threeGroup = Icon_AdThreeGroup;
   p.threeImages = &Icon_AdThreeImages;
+  p.everyThree = false;
   p.videoGroup = Icon_AdVideoGroup;
   p.video = Icon_Advideo;
-  ResetParts(p);
+  return p;
+}
+
+void ADCanvasIconInfo::ResetOwn() {
   SetActive(Icon_miniAD, false);
   SetActive(Icon_NativeAd, false);
   ClearPicture(Icon_miniAdImage);
-  AdTextGroupBtn = false;
-  AdCloseIconBtn = false;
-  SetText(Icon_AdSourceText, "");
-  SetText(Icon_AdTitle, "");
 }
 
 void ADCanvasIconInfo::positionAssay(core::Transform& source, const TarvIconAd& adIcon) {
@@ -348,89 +334,29 @@ void ADCanvasIconInfo::positionAssay(core::Transform& source, const TarvIconAd& 
   l.anchoredPosition = {x, y};
 }
 
-void ADCanvasIconInfo::showNativeAD(const TarvNaviteAdData& adInfo) {
-  infoNative();
-  ++showCount_;
-  if (adInfo.code != 200) return;
-  if (adInfo.adList.empty()) {
-    Log::Error("native ad: the advertisement list is empty");
-    return;
-  }
-  const TarvNaviteAdItem& item = adInfo.adList.front();
-  SetText(Icon_AdSourceText, item.source);
-  SetText(Icon_AdTitle, item.title);
+bool ADCanvasIconInfo::Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& item) {
   if (SceneObject* o = Icon_NativeAd.Get()) positionAssay(o->GetTransform(), adInfo.icon);
   if (SceneObject* o = Icon_miniAD.Get()) positionAssay(o->GetTransform(), adInfo.icon);
-  AdTextGroupBtn = adInfo.config.isTextBtn;
-  AdCloseIconBtn = adInfo.config.closeBgBtn;
   bool mini = adInfo.icon.type == 2;
   PlaceCloseArea(mini ? Icon_miniAdCloseBtn.Get() : Icon_AdCloseBtn.Get(), adInfo.config);
-
   if (mini) {
     std::string url = item.icon;
     if (url.empty()) {
       if (item.imgUrlList.empty()) {
-        Log::Error("native ad: no picture address in the advertisement");
-        return;
+        Fail("native ad: no picture address in the advertisement");
+        return false;
       }
       url = item.imgUrlList.front();
     }
     DownloadPicture(url, Icon_miniAdImage);
     SetActive(Icon_miniAD, true);
   } else {
-    Parts p;
-    p.imageGroup = Icon_AdImageGroup;
-    p.image = Icon_AdImage;
-    p.textGroup = Icon_AdTextGroup;
-    p.smallGroup = Icon_AdSmallGroup;
-    p.smallImage = Icon_AdSmallImage;
-    p.threeGroup = Icon_AdThreeGroup;
-    p.threeImages = &Icon_AdThreeImages;
-    p.everyThree = false;
-    p.videoGroup = Icon_AdVideoGroup;
-    p.video = Icon_Advideo;
-    if (!ShowCreative(p, item)) return;
+    if (!ShowCreative(item)) return false;
     SetActive(Icon_NativeAd, true);
   }
-
   SetActive(Icon_NativeGroup, true);
-  adId = item.adId;
-  Report(kIconShow, adId);
+  return true;
 }
-
-void ADCanvasIconInfo::onCallNativeClose() {
-  SetActive(Icon_NativeGroup, false);
-  infoNative();
-}
-
-void ADCanvasIconInfo::onNativeClose() {
-  Log::Debug("关闭广告");
-  SetActive(Icon_NativeGroup, false);
-  infoNative();
-  Report(kIconClose, adId);
-}
-
-void ADCanvasIconInfo::clickNativeBtn() {
-  Log::Debug("点击广告");
-  if (!adId.empty()) Report(kIconClick, adId);
-}
-
-void ADCanvasIconInfo::onNativeDownload() {
-  Log::Debug("点击下载按钮");
-  if (!adId.empty()) Report(kIconDownload, adId);
-}
-
-void ADCanvasIconInfo::clickNativeCloseBg() {
-  Log::Debug("点击关闭");
-  if (AdCloseIconBtn) clickNativeBtn();
-}
-
-void ADCanvasIconInfo::clickNativeTextGroup() {
-  Log::Debug("点击文字");
-  if (AdTextGroupBtn) clickNativeBtn();
-}
-
-void ADCanvasIconInfo::Func() { Log::Debug("native ad: no video player, the video shows its picture"); }
 
 void ADCanvasIconInfo::setIconShow(bool type) { SetActive(Icon_NativeGroup, type); }
 
@@ -499,6 +425,21 @@ namespace {
 
 // ---- data files ------------------------------------------------------------------
 
+namespace {
+
+// What the views' templates may call, the same for both.
+template <class View>
+void DescribeViewMethods(core::TypeBuilder<View>& t) {
+  t.Method("onNativeClose", &View::onNativeClose);
+  t.Method("clickNativeBtn", &View::clickNativeBtn);
+  t.Method("onNativeDownload", &View::onNativeDownload);
+  t.Method("clickNativeCloseBg", &View::clickNativeCloseBg);
+  t.Method("clickNativeTextGroup", &View::clickNativeTextGroup);
+  t.Method("Func", &View::Func);
+}
+
+}  // namespace
+
 void ADCanvasInfo::Describe(core::TypeBuilder<ADCanvasInfo>& t) {
   t.Field("NativeAd", &ADCanvasInfo::NativeAd);
   t.Field("AdImageGroup", &ADCanvasInfo::AdImageGroup);
@@ -516,12 +457,7 @@ void ADCanvasInfo::Describe(core::TypeBuilder<ADCanvasInfo>& t) {
   t.Field("AdBtnText", &ADCanvasInfo::AdBtnText);
   t.Field("AdSourceText", &ADCanvasInfo::AdSourceText);
   t.Field("AdTitle", &ADCanvasInfo::AdTitle);
-  t.Method("onNativeClose", &ADCanvasInfo::onNativeClose);
-  t.Method("clickNativeBtn", &ADCanvasInfo::clickNativeBtn);
-  t.Method("onNativeDownload", &ADCanvasInfo::onNativeDownload);
-  t.Method("clickNativeCloseBg", &ADCanvasInfo::clickNativeCloseBg);
-  t.Method("clickNativeTextGroup", &ADCanvasInfo::clickNativeTextGroup);
-  t.Method("Func", &ADCanvasInfo::Func);
+  DescribeViewMethods(t);
 }
 
 void ADCanvasIconInfo::Describe(core::TypeBuilder<ADCanvasIconInfo>& t) {
@@ -544,12 +480,7 @@ void ADCanvasIconInfo::Describe(core::TypeBuilder<ADCanvasIconInfo>& t) {
   t.Field("Icon_AdCloseIcon", &ADCanvasIconInfo::Icon_AdCloseIcon);
   t.Field("Icon_AdSourceText", &ADCanvasIconInfo::Icon_AdSourceText);
   t.Field("Icon_AdTitle", &ADCanvasIconInfo::Icon_AdTitle);
-  t.Method("onNativeClose", &ADCanvasIconInfo::onNativeClose);
-  t.Method("clickNativeBtn", &ADCanvasIconInfo::clickNativeBtn);
-  t.Method("onNativeDownload", &ADCanvasIconInfo::onNativeDownload);
-  t.Method("clickNativeCloseBg", &ADCanvasIconInfo::clickNativeCloseBg);
-  t.Method("clickNativeTextGroup", &ADCanvasIconInfo::clickNativeTextGroup);
-  t.Method("Func", &ADCanvasIconInfo::Func);
+  DescribeViewMethods(t);
 }
 
 void JADMask::Describe(core::TypeBuilder<JADMask>& t) { t.Field("View", &JADMask::View); }

@@ -23,28 +23,72 @@ class Transform;
 
 namespace host {
 
-// What both views share: the picture downloads and the show counter that
+// What both views share: the texts, the creative's groups and pictures, the
+// close area, the presses reported to the host, and the show counter that
 // keeps a late picture of an earlier advertisement out of a newer one.
 class NativeAdViewBase : public core::Component {
  public:
-  NativeAdViewBase(bool verbose, bool errorsAsErrors);
+  bool AdTextGroupBtn = false;
+  bool AdCloseIconBtn = false;
+  std::string adId;
+
+  void showNativeAD(const TarvNaviteAdData& adInfo);
+  // Closed by the host: hidden and emptied, nothing reported.
+  void onCallNativeClose();
+  // Closed by the player: hidden, emptied and reported.
+  void onNativeClose();
+  void clickNativeBtn();
+  void onNativeDownload();
+  void clickNativeCloseBg();
+  void clickNativeTextGroup();
+  // Hides the groups, removes the pictures and empties the texts.
+  void infoNative();
+  void Func();
 
  protected:
-  // The parts of the full layout, whichever view holds them.
-  struct Parts;
+  // The host commands a view reports with and how much it logs.
+  struct Style {
+    std::string_view show, click, close, download;
+    bool verbose;         // the full view logs every step of a download
+    bool errorsAsErrors;  // the icon view logs failures as errors
+  };
+  explicit NativeAdViewBase(const Style& style);
+
+  // The view's pieces of the full layout, whichever fields hold them.
+  struct Parts {
+    core::Ref<core::SceneObject> group;  // what a close hides
+    core::Ref<core::Text> source, title;
+    core::Ref<core::SceneObject> imageGroup;
+    core::Ref<core::Image> image;
+    core::Ref<core::SceneObject> smallGroup;
+    core::Ref<core::Image> smallImage;
+    core::Ref<core::SceneObject> threeGroup;
+    core::Ref<core::Image> threeOwn;  // full view: the group's own picture
+    const std::vector<core::Ref<core::Image>>* threeImages = nullptr;
+    bool everyThree = true;  // full view fills every listed picture, the icon view only the first
+    core::Ref<core::SceneObject> videoGroup;
+    core::Ref<core::Image> video;
+  };
+  virtual Parts Layout() const = 0;
+  // What infoNative empties beyond the shared parts.
+  virtual void ResetOwn() {}
+  // Fills and shows the view for `item` beyond its texts; false when it
+  // cannot be shown.
+  virtual bool Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& item) = 0;
+
   // Fetches `url` as a picture and puts it on `target` when it arrives (also
   // after a reset, as long as no newer advertisement was shown meanwhile).
   void DownloadPicture(const std::string& url, core::Ref<core::Image> target);
-  // Hides the groups and removes the pictures.
-  static void ResetParts(const Parts& p);
   // Lays out `item` by its creative type; false when it cannot be shown.
-  bool ShowCreative(const Parts& p, const TarvNaviteAdItem& item);
+  bool ShowCreative(const TarvNaviteAdItem& item);
   static void PlaceCloseArea(core::Image* area, const TarvADConfig& config);
-  void Report(std::string_view command, const std::string& id) const;
+  void Fail(const std::string& what) const;
 
+ private:
+  void Report(std::string_view command) const;
+
+  Style style_;
   uint64_t showCount_ = 0;
-  bool verbose_;         // the full view logs every step of a download
-  bool errorsAsErrors_;  // the icon view logs failed downloads as errors
 };
 
 class ADCanvasInfo : public NativeAdViewBase {
@@ -66,22 +110,14 @@ class ADCanvasInfo : public NativeAdViewBase {
   core::Ref<core::Text> AdBtnText;
   core::Ref<core::Text> AdSourceText;
   core::Ref<core::Text> AdTitle;
-  bool AdTextGroupBtn = false;
-  bool AdCloseIconBtn = false;
-  std::string adId;
 
   ADCanvasInfo();
   void Start() override;
 
-  void showNativeAD(const TarvNaviteAdData& adInfo);
-  void onCallNativeClose();
-  void onNativeClose();
-  void clickNativeBtn();
-  void onNativeDownload();
-  void clickNativeCloseBg();
-  void clickNativeTextGroup();
-  void infoNative();
-  void Func();
+ protected:
+  Parts Layout() const override;
+  void ResetOwn() override;
+  bool Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& item) override;
 };
 
 class ADCanvasIconInfo : public NativeAdViewBase {
@@ -106,23 +142,16 @@ class ADCanvasIconInfo : public NativeAdViewBase {
   core::Ref<core::SceneObject> Icon_AdCloseIcon;
   core::Ref<core::Text> Icon_AdSourceText;
   core::Ref<core::Text> Icon_AdTitle;
-  bool AdTextGroupBtn = false;
-  bool AdCloseIconBtn = false;
-  std::string adId;
 
   ADCanvasIconInfo();
-  void showNativeAD(const TarvNaviteAdData& adInfo);
-  void onCallNativeClose();
-  void onNativeClose();
-  void clickNativeBtn();
-  void onNativeDownload();
-  void clickNativeCloseBg();
-  void clickNativeTextGroup();
-  void infoNative();
-  void Func();
   void setIconShow(bool type);
   // Anchors `source` at the screen edges `adIcon` names, kept on screen.
   void positionAssay(core::Transform& source, const TarvIconAd& adIcon);
+
+ protected:
+  Parts Layout() const override;
+  void ResetOwn() override;
+  bool Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& item) override;
 };
 
 class JADMask : public core::Component {
