@@ -1,6 +1,7 @@
 #pragma once
 // Safe references: a Ref reads as empty once its target is destroyed, so no
 // game code ever holds a pointer that can dangle.
+#include <cassert>
 #include <memory>
 
 namespace core {
@@ -42,13 +43,22 @@ class Ref {
     auto life = life_.lock();
     return (life && *life) ? ptr_ : nullptr;
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Use only a Ref known to be alive (ask Get or bool first): a debug build
+  // stops here, with the reason, instead of going on through a null pointer.
+  T* operator->() const { return Alive(); }
+  T& operator*() const { return *Alive(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
 
  private:
+  T* Alive() const {
+    T* target = Get();
+    assert((target || !ptr_) && "a Ref used after its target was destroyed");
+    assert(target && "an empty Ref used");
+    return target;
+  }
+
   T* ptr_ = nullptr;
   std::weak_ptr<const bool> life_;
 };

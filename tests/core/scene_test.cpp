@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,25 @@ TEST_F(SceneTest, RefsReadEmptyAfterDestroy) {
   engine.Frame();
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_EQ(SceneObject::Find("o", true), nullptr);
+}
+
+// A dead Ref used as if alive stops a debug build with the reason; the
+// sanitizer suite is one.
+TEST(RefDeathTest, UsingADeadOrEmptyRefStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Thing : Trackable {
+    int value = 1;
+  };
+  auto thing = std::make_unique<Thing>();
+  Ref<Thing> ref(thing.get());
+  EXPECT_EQ(ref->value, 1);
+  thing.reset();
+  EXPECT_DEATH((void)ref->value, "destroyed");
+  EXPECT_DEATH((void)(*Ref<Thing>()).value, "empty Ref");
+#endif
 }
 
 TEST_F(SceneTest, FindByNamePathTagAndType) {
