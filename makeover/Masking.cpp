@@ -1,22 +1,14 @@
 #include "makeover/Masking.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define MASKING_AVX2 1
-#endif
-
 #include "core/data/Registry.h"
+#include "core/render/Compose.h"
 #include "core/ui/Camera.h"
 #include "core/ui/PointerEventData.h"
 #include "core/util/Log.h"
@@ -62,300 +54,6 @@ int64_t Isqrt(int64_t n) {
 // Texture2D hands out whole-texture write access only (which marks it all
 // dirty); the mask writes its bytes directly and marks just what changed.
 uint8_t* WritableBytes(Texture2D& t) { return const_cast<uint8_t*>(t.RawData().data()); }
-
-// ---- composition ----------------------------------------------------------
-//
-// The result must be the bytes of the plain float formula with channels read
-// as byte / 255 (Texture2D::GetPixel) and stored with Texture2D::SetPixel's
-// rounding. Where one of the alphas is 0 or 255 the formula reduces exactly
-// to a copy or to an integer blend (the tests compare every such input with
-// the float formula); only two partial alphas take the float path, computed
-// with the very same operations. Runs of eight or four pixels go through
-// AVX2 or SSE2 where the machine has them, the rest one pixel at a time.
-
-struct UnitTable {
-  float v[256];
-  UnitTable() {
-    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
-  }
-};
-const UnitTable kUnit;
-
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// Both alphas partial: the float formula itself. Always inlined, so that in
-// the AVX2 code it is VEX-encoded too (mixing encodings stalls).
-[[gnu::always_inline]] inline void BlendFloat(const uint8_t* t, const uint8_t* b, uint8_t* r) {
-  const float Ta = kUnit.v[t[3]], Ba = kUnit.v[b[3]];
-  const float keep = 1.0f - Ta;
-  const float a = Ta + Ba * keep;
-  const uint8_t t0 = t[0], t1 = t[1], t2 = t[2], b0 = b[0], b1 = b[1], b2 = b[2];
-  r[0] = ToByte((kUnit.v[t0] * Ta + kUnit.v[b0] * Ba * keep) / a);
-  r[1] = ToByte((kUnit.v[t1] * Ta + kUnit.v[b1] * Ba * keep) / a);
-  r[2] = ToByte((kUnit.v[t2] * Ta + kUnit.v[b2] * Ba * keep) / a);
-  r[3] = ToByte(a);
-}
-
-#if defined(__SSE2__)
-// BlendFloat as the 32-bit lane value of a vector register (x86 is little-endian).
-[[gnu::always_inline]] inline int BlendFloatLane(const uint8_t* t, const uint8_t* b) {
-  uint8_t r[4];
-  BlendFloat(t, b, r);
-  int32_t v;
-  std::memcpy(&v, r, 4);
-  return v;
-}
-#endif
-
-// Top `t` over bottom `b` into `r` (r may be neither input).
-inline void BlendPixel(const uint8_t* t, const uint8_t* b, uint8_t* r) {
-  const unsigned ta = t[3], ba = b[3];
-  if (ta == 255 || (ba == 0 && ta != 0)) {
-    std::memcpy(r, t, 4);
-  } else if (ta == 0) {
-    if (ba == 0) std::memset(r, 0, 4);
-    else std::memcpy(r, b, 4);
-  } else if (ba == 255) {
-    // An opaque bottom: the weights add up to 255, so the value is never
-    // within float error of a rounding tie.
-    const unsigned keep = 255 - ta;
-    for (int c = 0; c < 3; ++c) r[c] = static_cast<uint8_t>((t[c] * ta + b[c] * keep + 127) / 255);
-    r[3] = 255;
-  } else {
-    BlendFloat(t, b, r);
-  }
-}
-
-#if defined(__SSE2__)
-// Lanes with a partial top alpha over a partial or opaque bottom; `r`
-// already holds the copied lanes.
-[[gnu::noinline]] __m128i Blend4Mixed(__m128i T, __m128i B, __m128i r, __m128i settled, const uint8_t* t,
-                                      const uint8_t* b) {
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i baFull = _mm_cmpeq_epi32(_mm_and_si128(B, alpha), alpha);
-  const __m128i lerpLane = _mm_andnot_si128(settled, baFull);
-  if (_mm_movemask_epi8(lerpLane)) {
-    // (t * ta + b * (255 - ta) + 127) / 255 in 16 bits: at most 65152, and
-    // (x + 1 + (x >> 8)) >> 8 divides by 255 exactly in that range.
-    const __m128i c255 = _mm_set1_epi16(255), c127 = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
-    auto half = [&](__m128i t16, __m128i b16) {
-      __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t16, 0xFF), 0xFF);
-      __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(t16, a16), c127),
-                                _mm_mullo_epi16(b16, _mm_sub_epi16(c255, a16)));
-      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    };
-    __m128i lo = half(_mm_unpacklo_epi8(T, zero), _mm_unpacklo_epi8(B, zero));
-    __m128i hi = half(_mm_unpackhi_epi8(T, zero), _mm_unpackhi_epi8(B, zero));
-    __m128i lerp = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
-    r = _mm_or_si128(r, _mm_and_si128(lerp, lerpLane));
-  }
-  const __m128i floatLane = _mm_andnot_si128(_mm_or_si128(settled, lerpLane), _mm_set1_epi32(-1));
-  const int floatLanes = _mm_movemask_epi8(floatLane);
-  if (floatLanes) {
-    auto lane = [&](int i) { return (floatLanes >> (4 * i)) & 1 ? BlendFloatLane(t + 4 * i, b + 4 * i) : 0; };
-    const __m128i f = _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
-    r = _mm_or_si128(_mm_andnot_si128(floatLane, r), _mm_and_si128(floatLane, f));
-  }
-  return r;
-}
-
-// Four pixels at once, the same cases lane by lane. Copies (a clear or
-// opaque top, a clear bottom) are the common case and stay inline.
-inline __m128i Blend4(__m128i T, __m128i B, const uint8_t* t, const uint8_t* b) {
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ta = _mm_and_si128(T, alpha), ba = _mm_and_si128(B, alpha);
-  const __m128i taFull = _mm_cmpeq_epi32(ta, alpha), taZero = _mm_cmpeq_epi32(ta, zero);
-  const __m128i baZero = _mm_cmpeq_epi32(ba, zero);
-  const __m128i topLane = _mm_or_si128(taFull, _mm_andnot_si128(taZero, baZero));
-  const __m128i bottomLane = _mm_andnot_si128(baZero, taZero);
-  const __m128i r = _mm_or_si128(_mm_and_si128(T, topLane), _mm_and_si128(B, bottomLane));
-  const __m128i settled = _mm_or_si128(topLane, taZero);
-  if (_mm_movemask_epi8(settled) == 0xFFFF) [[likely]]
-    return r;
-  return Blend4Mixed(T, B, r, settled, t, b);
-}
-#endif
-
-#if defined(MASKING_AVX2)
-// The same four-pixel kernel eight pixels wide, for machines that have AVX2
-// (chosen at run time; the rest of the game does not need it).
-#define MASKING_AVX2_FN __attribute__((target("avx2")))
-
-MASKING_AVX2_FN inline __m256i LerpHalf8(__m256i t16, __m256i b16) {
-  const __m256i c255 = _mm256_set1_epi16(255), c127 = _mm256_set1_epi16(127), one = _mm256_set1_epi16(1);
-  __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t16, 0xFF), 0xFF);
-  __m256i x = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t16, a16), c127),
-                               _mm256_mullo_epi16(b16, _mm256_sub_epi16(c255, a16)));
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-}
-
-// Not a lambda: those do not take the AVX2 target of the function around them.
-MASKING_AVX2_FN inline int FloatLane8(unsigned floatLanes, int i, const uint8_t* t, const uint8_t* b) {
-  return (floatLanes >> (4 * i)) & 1 ? BlendFloatLane(t + 4 * i, b + 4 * i) : 0;
-}
-
-__attribute__((target("avx2"), noinline)) __m256i Blend8Mixed(__m256i T, __m256i B, __m256i r, __m256i settled,
-                                                                const uint8_t* t, const uint8_t* b) {
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i lerpLane = _mm256_andnot_si256(settled, _mm256_cmpeq_epi32(_mm256_and_si256(B, alpha), alpha));
-  if (_mm256_movemask_epi8(lerpLane)) {
-    __m256i lo = LerpHalf8(_mm256_unpacklo_epi8(T, zero), _mm256_unpacklo_epi8(B, zero));
-    __m256i hi = LerpHalf8(_mm256_unpackhi_epi8(T, zero), _mm256_unpackhi_epi8(B, zero));
-    __m256i lerp = _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha);
-    r = _mm256_or_si256(r, _mm256_and_si256(lerp, lerpLane));
-  }
-  const __m256i floatLane = _mm256_andnot_si256(_mm256_or_si256(settled, lerpLane), _mm256_set1_epi32(-1));
-  const unsigned floatLanes = static_cast<unsigned>(_mm256_movemask_epi8(floatLane));
-  if (floatLanes) {
-    const __m256i f = _mm256_setr_epi32(FloatLane8(floatLanes, 0, t, b), FloatLane8(floatLanes, 1, t, b),
-                                        FloatLane8(floatLanes, 2, t, b), FloatLane8(floatLanes, 3, t, b),
-                                        FloatLane8(floatLanes, 4, t, b), FloatLane8(floatLanes, 5, t, b),
-                                        FloatLane8(floatLanes, 6, t, b), FloatLane8(floatLanes, 7, t, b));
-    r = _mm256_blendv_epi8(r, f, floatLane);
-  }
-  return r;
-}
-
-MASKING_AVX2_FN inline __m256i Blend8(__m256i T, __m256i B, const uint8_t* t, const uint8_t* b) {
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i ta = _mm256_and_si256(T, alpha), ba = _mm256_and_si256(B, alpha);
-  const __m256i taFull = _mm256_cmpeq_epi32(ta, alpha), taZero = _mm256_cmpeq_epi32(ta, zero);
-  const __m256i baZero = _mm256_cmpeq_epi32(ba, zero);
-  const __m256i topLane = _mm256_or_si256(taFull, _mm256_andnot_si256(taZero, baZero));
-  const __m256i bottomLane = _mm256_andnot_si256(baZero, taZero);
-  const __m256i r = _mm256_or_si256(_mm256_and_si256(T, topLane), _mm256_and_si256(B, bottomLane));
-  const __m256i settled = _mm256_or_si256(topLane, taZero);
-  if (_mm256_movemask_epi8(settled) == -1) [[likely]]
-    return r;
-  return Blend8Mixed(T, B, r, settled, t, b);
-}
-
-MASKING_AVX2_FN size_t ComposeRowAvx2(const uint8_t* t, const uint8_t* b, uint8_t* out, size_t n) {
-  size_t x = 0;
-  for (; x + 8 <= n; x += 8) {
-    const uint8_t *tp = t + 4 * x, *bp = b + 4 * x;
-    __m256i T = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tp));
-    __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), Blend8(T, B, tp, bp));
-  }
-  return x;
-}
-
-MASKING_AVX2_FN size_t MergeRowAvx2(uint8_t* t, const uint8_t* b, uint8_t* copy, size_t n, size_t& first,
-                                    size_t& last) {
-  size_t x = 0, firstGroup = n, lastGroup = 0;
-  unsigned firstDiff = 0, lastDiff = 0;
-  const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  constexpr unsigned kAlphaBytes = 0x88888888u;
-  for (; x + 8 <= n; x += 8) {
-    uint8_t* tp = t + 4 * x;
-    const uint8_t* bp = b + 4 * x;
-    // Two streams a row: fetch ahead (addresses past the end never fault).
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(tp) + 1024), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bp) + 1024), _MM_HINT_T0);
-    __m256i T = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tp));
-    // Most of a mask is opaque paint (which stays) or clear (which takes
-    // the bottom); only the rest needs the lane-by-lane kernel.
-    if ((static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(T, ones))) & kAlphaBytes) == kAlphaBytes)
-      continue;
-    __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp));
-    __m256i R;
-    if ((static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(T, zero))) & kAlphaBytes) == kAlphaBytes)
-      R = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(B, alpha), zero), B);
-    else
-      R = Blend8(T, B, tp, bp);
-    const unsigned diff = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(R, T)));
-    if (diff) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(tp), R);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(copy + 4 * x), R);
-      if (firstGroup == n) firstGroup = x, firstDiff = diff;
-      lastGroup = x, lastDiff = diff;
-    }
-  }
-  if (firstGroup < n) {
-    first = std::min(first, firstGroup + std::countr_zero(firstDiff) / 4);
-    last = std::max(last, lastGroup + (31 - std::countl_zero(lastDiff)) / 4);
-  }
-  return x;
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-#endif
-
-// Composes one row of `n` pixels into `out` (a separate buffer).
-void ComposeRow(const uint8_t* t, const uint8_t* b, uint8_t* out, size_t n) {
-  size_t x = 0;
-#if defined(MASKING_AVX2)
-  if (HasAvx2()) x = ComposeRowAvx2(t, b, out, n);
-#endif
-#if defined(__SSE2__)
-  for (; x + 4 <= n; x += 4) {
-    const uint8_t *tp = t + 4 * x, *bp = b + 4 * x;
-    __m128i T = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tp));
-    __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bp));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), Blend4(T, B, tp, bp));
-  }
-#endif
-  for (; x < n; ++x) BlendPixel(t + 4 * x, b + 4 * x, out + 4 * x);
-}
-
-// Composes one row of `n` pixels in place over `t`, writing `t` and its byte
-// copy `copy` only where the result differs from `t`. Returns the first and
-// last changed pixel (first > last: none).
-std::pair<size_t, size_t> MergeRow(uint8_t* t, const uint8_t* b, uint8_t* copy, size_t n) {
-  size_t first = n, last = 0, x = 0;
-#if defined(MASKING_AVX2)
-  if (HasAvx2()) x = MergeRowAvx2(t, b, copy, n, first, last);
-#endif
-#if defined(__SSE2__)
-  size_t firstGroup = n, lastGroup = 0;
-  unsigned firstDiff = 0, lastDiff = 0;
-  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; x + 4 <= n; x += 4) {
-    uint8_t* tp = t + 4 * x;
-    const uint8_t* bp = b + 4 * x;
-    __m128i T = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tp));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(T, ones)) & 0x8888) == 0x8888) continue;  // opaque paint stays
-    __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bp));
-    __m128i R;
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(T, zero)) & 0x8888) == 0x8888)
-      R = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(B, alpha), zero), B);  // clear takes the bottom
-    else
-      R = Blend4(T, B, tp, bp);
-    const unsigned diff = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(R, T))) ^ 0xFFFFu;
-    if (diff) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(tp), R);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 4 * x), R);
-      if (firstGroup == n) firstGroup = x, firstDiff = diff;
-      lastGroup = x, lastDiff = diff;
-    }
-  }
-  if (firstGroup < n) {
-    first = std::min(first, firstGroup + std::countr_zero(firstDiff) / 4);
-    last = std::max(last, lastGroup + (31 - std::countl_zero(lastDiff)) / 4);
-  }
-#endif
-  for (; x < n; ++x) {
-    uint8_t r[4];
-    BlendPixel(t + 4 * x, b + 4 * x, r);
-    if (std::memcmp(r, t + 4 * x, 4) != 0) {
-      std::memcpy(t + 4 * x, r, 4);
-      std::memcpy(copy + 4 * x, r, 4);
-      first = std::min(first, x);
-      last = std::max(last, x);
-    }
-  }
-  return {first, last};
-}
 
 }  // namespace
 
@@ -643,7 +341,7 @@ bool Masking::Merge() {
   size_t minX = w, maxX = 0, minY = h, maxY = 0;
   for (size_t y = 0; y < h; ++y) {
     const size_t at = y * w * 4;
-    auto [first, last] = MergeRow(top + at, under + at, pixels.data() + at, w);
+    auto [first, last] = core::compose::MergeRow(top + at, under + at, pixels.data() + at, w);
     if (first <= last) {
       minX = std::min(minX, first);
       maxX = std::max(maxX, last);
@@ -675,7 +373,7 @@ std::shared_ptr<Texture2D> Masking::AlphaBlend(const std::shared_ptr<Texture2D>&
   const uint8_t* b = aBottom->RawData().data();
   uint8_t* r = out->MutableRawData().data();
   const size_t w = static_cast<size_t>(aTop->Width());
-  for (size_t at = 0; at < count * 4; at += w * 4) ComposeRow(t + at, b + at, r + at, w);
+  for (size_t at = 0; at < count * 4; at += w * 4) core::compose::Row(t + at, b + at, r + at, w);
   return out;
 }
 
