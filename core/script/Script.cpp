@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -144,112 +145,6 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   return true;
 }
 
-// Arity and argument checks, so a malformed script stops before it starts.
-bool CheckLine(const std::vector<std::string>& w, std::string& why) {
-  const std::string& verb = w[0];
-  size_t args = w.size() - 1;
-  auto count = [&](size_t lo, size_t hi) {
-    if (args >= lo && args <= hi) return true;
-    why = verb + " takes " +
-          (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-          (hi == 1 && lo == 1 ? " argument" : " arguments") + ", got " + std::to_string(args);
-    return false;
-  };
-  auto seconds = [&](size_t i) {
-    double v = 0;
-    if (ParseNumber(w[i], v) && v >= 0) return true;
-    why = verb + ": " + Quote(w[i]) + " is not a number of seconds";
-    return false;
-  };
-  auto target = [&](size_t i) {
-    if (ScriptTargets::ValidSyntax(w[i])) return true;
-    why = verb + ": " + Quote(w[i]) + " is not a target (/path, Type or Type.field[index])";
-    return false;
-  };
-  auto position = [&](size_t i) {
-    if (ValidPosition(w[i])) return true;
-    why = verb + ": " + Quote(w[i]) + " is neither x,y nor a target (or TARGET@x,y)";
-    return false;
-  };
-  if (verb == "wait" || verb == "waitreal") return count(1, 1) && seconds(1);
-  if (verb == "waitfor") return count(1, 2) && target(1) && (args < 2 || seconds(2));
-  if (verb == "waitnet") return count(0, 1) && (args < 1 || seconds(1));
-  if (verb == "tap" || verb == "press" || verb == "hover") return count(1, 1) && position(1);
-  if (verb == "move") return count(1, 2) && position(1) && (args < 2 || seconds(2));
-  if (verb == "release" || verb == "back" || verb == "quit") return count(0, 0);
-  if (verb == "waithost") return count(0, 1) && (args < 1 || seconds(1));
-  if (verb == "locate") return count(1, 1) && target(1);
-  if (verb == "drag") return count(2, 3) && position(1) && position(2) && (args < 3 || seconds(3));
-  if (verb == "host") return count(1, 2);
-  if (verb == "clock") {
-    double v = 0;
-    if (!count(1, 1)) return false;
-    if (ParseNumber(w[1], v)) return true;
-    why = "clock: " + Quote(w[1]) + " is not a number of seconds";
-    return false;
-  }
-  if (verb == "screenshot") return count(1, 1);
-  if (verb == "pref") return count(2, 2);
-  if (verb == "log") return count(1, 1000);
-  if (verb == "waituntil") {
-    // Any expectation, held as a condition.
-    std::vector<std::string> as(w);
-    as[0] = "expect";
-    if (!CheckLine(as, why)) {
-      if (why.starts_with("expect")) why = "waituntil" + why.substr(6);
-      return false;
-    }
-    return true;
-  }
-  if (verb == "expect") {
-    if (args < 1) { why = "expect needs what to expect"; return false; }
-    const std::string& what = w[1];
-    auto exact = [&](size_t lo, size_t hi) {
-      if (args - 1 >= lo && args - 1 <= hi) return true;
-      why = "expect " + what + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-            " argument" + (hi == 1 ? "" : "s") + ", got " + std::to_string(args - 1);
-      return false;
-    };
-    if (what == "scene" || what == "file") return exact(1, 1);
-    if (what == "panel" || what == "nopanel") {
-      if (!exact(1, 1)) return false;
-      if (IsIdentifier(w[2])) return true;
-      why = "expect " + what + ": " + Quote(w[2]) + " is not a type name";
-      return false;
-    }
-    if (what == "text") return exact(2, 2) && target(2);
-    if (what == "apart") return exact(2, 2) && target(2) && target(3);
-    if (what == "fits") return exact(1, 1) && target(2);
-    if (what == "active" || what == "inactive") return exact(1, 1) && target(2);
-    if (what == "pref") return exact(2, 2);
-    if (what == "hostcmd") return exact(1, 2);
-    if (what == "same" || what == "differ") {
-      if (!exact(3, 3)) return false;
-      for (size_t i : {2u, 3u})
-        if (!SafeRelative(w[i])) {
-          why = "expect " + what + ": " + Quote(w[i]) + " is not a file name inside the data folder";
-          return false;
-        }
-      if (ValidRegion(w[4])) return true;
-      why = "expect " + what + ": " + Quote(w[4]) + " is not a region (TARGET or TARGET@x,y,w,h)";
-      return false;
-    }
-    if (what == "hostcount") {
-      if (!exact(2, 3)) return false;
-      int n = 0;
-      auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), n);
-      if (ec == std::errc() && end == w[2].data() + w[2].size() && n >= 0) return true;
-      why = "expect hostcount: " + Quote(w[2]) + " is not a count";
-      return false;
-    }
-    why = "expect: unknown check " + Quote(what) +
-          " (scene, panel, nopanel, text, fits, active, inactive, apart, pref, file, hostcmd, hostcount, same, differ)";
-    return false;
-  }
-  why = "unknown command " + Quote(verb);
-  return false;
-}
-
 // Every object that is not destroyed, depth first, roots of the active scene
 // and then the survivors; inactive ones included.
 void ForEachObject(const std::function<void(SceneObject&)>& fn) {
@@ -295,7 +190,7 @@ bool Script::Parse(std::string_view text, std::string name, Script& out, std::st
     ++number;
     std::vector<std::string> words;
     std::string why;
-    if (!SplitWords(line, words, why) || (!words.empty() && !CheckLine(words, why))) {
+    if (!SplitWords(line, words, why) || (!words.empty() && !ScriptRunner::Check(words, why))) {
       error = s.name + ":" + std::to_string(number) + ": " + why;
       return false;
     }
@@ -563,382 +458,642 @@ void ScriptRunner::Compare(const ScriptLine& line, bool same) {
     Fail(line, head + "every pixel the same");
 }
 
-void ScriptRunner::Execute(const ScriptLine& line) {
-  const auto& w = line.words;
-  const std::string& verb = w[0];
-  double number = 0;
-  if (w.size() > 1) ParseNumber(w[1], number);
+// ---- the commands ---------------------------------------------------------------
+//
+// Every command and every kind of `expect` in one table: its name, the check
+// its arguments pass when the script is read (so a malformed script stops
+// before it starts) and what it does when it runs.
 
-  if (verb == "wait") {
-    double start = Time::GameTime();
-    double lastGame = start, lastMove = Time::RealTime();
-    double seconds = number;
-    if (seconds <= 0) return;
-    pending_ = [this, &line, start, seconds, lastGame, lastMove]() mutable {
-      double now = Time::GameTime();
-      if (now - start >= seconds - kEpsilon) return true;
-      if (now > lastGame) {
-        lastGame = now;
-        lastMove = Time::RealTime();
-      } else if (Time::RealTime() - lastMove > kFrozenLimit) {
-        Fail(line, "expected game time to pass, found it frozen for " + std::to_string(int(kFrozenLimit)) +
-                       " s (use waitreal while the time scale is 0)");
-      }
-      return false;
-    };
-  } else if (verb == "waitreal") {
-    double start = Time::RealTime(), seconds = number;
-    if (seconds <= 0) return;
-    pending_ = [start, seconds] { return Time::RealTime() - start >= seconds - kEpsilon; };
-  } else if (verb == "waitfor") {
-    double limit = kDefaultWaitFor;
-    if (w.size() > 2) ParseNumber(w[2], limit);
-    std::string target = w[1];
-    auto ready = [target](std::string& why) {
-      SceneObject* o = ScriptTargets::Find(target, why);
-      if (o && !o->ActiveInHierarchy()) why = o->Path() + " inactive";
-      return o && o->ActiveInHierarchy();
-    };
-    std::string why;
-    if (ready(why)) return;
-    double start = Time::RealTime();
-    pending_ = [this, &line, ready, start, limit, target] {
-      std::string why;
-      if (ready(why)) return true;
-      if (Time::RealTime() - start >= limit - kEpsilon) {
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%g", limit);
-        Fail(line, "expected " + target + " to exist and be active within " + secs + " s, found " + why);
-      }
-      return false;
-    };
-  } else if (verb == "waitnet") {
-    // Transfers run on the wall clock, frames on the fixed step: run frames
-    // (pausing a little each) until no transfer has been in flight for a
-    // few frames in a row, so a download that starts another is waited for.
-    double limit = kDefaultWaitFor;
-    if (w.size() > 1) ParseNumber(w[1], limit);
-    auto start = std::chrono::steady_clock::now();
-    int quiet = 0;
-    pending_ = [this, &line, start, limit, quiet]() mutable {
-      Http* http = Engine::Exists() ? Engine::Get().GetSystem<Http>() : nullptr;
-      size_t busy = http ? http->InFlight() : 0;
-      quiet = busy ? 0 : quiet + 1;
-      if (quiet >= kQuietFrames) return true;
-      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%g", limit);
-        Fail(line, std::string("expected the network transfers to end within ") + secs + " s, found " +
-                       std::to_string(busy) + " still running");
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return false;
-    };
-  } else if (verb == "tap" || verb == "press") {
-    Vector2 at;
-    if (!Point(line, w[1], at)) return;
-    Input::InjectPointer(0, PointerPhase::Moved, at);
-    Input::InjectPointer(0, PointerPhase::Began, at);
-    pointerAt_ = at;
-    if (verb == "press") {
-      pressed_ = true;
-      pending_ = [] { return true; };  // one frame
-      return;
-    }
-    pending_ = [at, released = false]() mutable {
-      if (released) return true;
-      Input::InjectPointer(0, PointerPhase::Ended, at);
-      released = true;
-      return false;
-    };
-  } else if (verb == "hover") {
-    // The mouse moves onto the target without pressing, as on a desktop.
-    Vector2 at;
-    if (!Point(line, w[1], at)) return;
-    Input::InjectPointer(0, PointerPhase::Moved, at);
-    pointerAt_ = at;
-    pending_ = [] { return true; };
-  } else if (verb == "release") {
-    if (!pressed_) {
-      Fail(line, "expected a pointer held by press, found none");
-      return;
-    }
-    pressed_ = false;
-    Input::InjectPointer(0, PointerPhase::Ended, pointerAt_);
-    pending_ = [] { return true; };
-  } else if (verb == "move") {
-    // From where the pointer is, held or not; the last step lands exactly on
-    // the point and the next command starts in the same frame, so a row of
-    // moves follows a path without pauses at its corners.
-    Vector2 to;
-    if (!Point(line, w[1], to)) return;
-    double seconds = 0;
-    if (w.size() > 2) ParseNumber(w[2], seconds);
-    Vector2 from = pointerAt_;
-    pointerAt_ = to;
-    if (seconds <= 0) {
-      Input::InjectPointer(0, PointerPhase::Moved, to);
-      return;
-    }
-    double start = Time::RealTime();
-    pending_ = [from, to, seconds, start] {
-      double t = (Time::RealTime() - start) / seconds;
-      if (t < 1.0 - kEpsilon) {
-        Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
-        return false;
-      }
-      Input::InjectPointer(0, PointerPhase::Moved, to);
-      return true;
-    };
-  } else if (verb == "drag") {
-    Vector2 from, to;
-    if (!Point(line, w[1], from) || !Point(line, w[2], to)) return;
-    double seconds = kDefaultDrag;
-    if (w.size() > 3) ParseNumber(w[3], seconds);
-    Input::InjectPointer(0, PointerPhase::Moved, from);
-    Input::InjectPointer(0, PointerPhase::Began, from);
-    pointerAt_ = to;
-    double start = Time::RealTime();
-    pending_ = [from, to, seconds, start, ended = false]() mutable {
-      if (ended) return true;
-      double t = seconds <= 0 ? 1.0 : (Time::RealTime() - start) / seconds;
-      if (t < 1.0 - kEpsilon) {
-        Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
-        return false;
-      }
-      Input::InjectPointer(0, PointerPhase::Moved, to);
-      Input::InjectPointer(0, PointerPhase::Ended, to);
-      ended = true;
-      return false;
-    };
-  } else if (verb == "back") {
-    Input::InjectBackKey();
-    pending_ = [] { return true; };
-  } else if (verb == "host") {
-    if (!HostHooks::DeliverMessage(w[1], w.size() > 2 ? w[2] : std::string{})) {
-      Fail(line, "expected a host layer to take the message, found none installed");
-      return;
-    }
-    pending_ = [] { return true; };  // messages arrive between frames
-  } else if (verb == "waithost") {
-    // The answer comes from another program, at its pace: wall-clock limit.
-    double limit = w.size() > 1 ? number : kDefaultWaitFor;
-    if (!HostHooks::HasWaitingRequests()) {
-      Fail(line, "expected a host layer that knows its waiting requests, found none installed");
-      return;
-    }
-    if (HostHooks::WaitingRequests().empty()) return;
-    auto start = std::chrono::steady_clock::now();
-    pending_ = [this, &line, start, limit] {
-      auto waiting = HostHooks::WaitingRequests();
-      if (waiting.empty()) return true;
-      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
-        // In the order they wait, each name once with how many wait for it.
-        std::vector<std::pair<std::string, int>> counted;
-        for (auto& n : waiting) {
-          auto it = std::find_if(counted.begin(), counted.end(), [&](auto& c) { return c.first == n; });
-          if (it == counted.end()) counted.emplace_back(n, 1);
-          else ++it->second;
-        }
-        std::string names;
-        for (auto& [n, k] : counted)
-          names += (names.empty() ? "" : ", ") + n + (k > 1 ? " (" + std::to_string(k) + ")" : "");
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%g", limit);
-        Fail(line, "expected the host to answer within " + std::string(secs) + " s, found " + names + " still waiting");
-      }
-      return false;
-    };
-  } else if (verb == "locate") {
-    std::string why;
-    SceneObject* o = ScriptTargets::Find(w[1], why);
-    if (!o) {
-      Fail(line, "locate " + w[1] + ": expected a target, found " + why);
-      return;
-    }
-    Vector2 p = ScriptTargets::ScreenPoint(*o);
-    char text[256];
-    std::snprintf(text, sizeof text, "locate %s %.1f,%.1f", w[1].c_str(), p.x, p.y);
-    if (env_.print) env_.print(text);
-    else std::printf("script: %s\n", text), std::fflush(stdout);
-  } else if (verb == "waituntil") {
-    // The expectation is tried before every frame until it holds; the state
-    // decides, not how long frames take.
-    auto holds = [this, &line](std::string& why) {
-      ScriptLine as = line;
-      as.words[0] = "expect";
-      probing_ = true;
-      probeFailure_.clear();
-      Expect(as);
-      probing_ = false;
-      why = probeFailure_;
-      return why.empty();
-    };
-    std::string why;
-    if (holds(why)) return;
-    double start = Time::RealTime();
-    pending_ = [this, &line, holds, start] {
-      std::string why;
-      if (holds(why)) return true;
-      if (Time::RealTime() - start >= kDefaultWaitFor - kEpsilon) {
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%g", kDefaultWaitFor);
-        Fail(line, "waited " + std::string(secs) + " s: " + why);
-      }
-      return false;
-    };
-  } else if (verb == "expect") {
-    Expect(line);
-  } else if (verb == "pref") {
-    // A stored state a player reaches only after long play (a million
-    // coins); the game sees it where it next reads the key.
-    const std::string& key = w[1];
-    const std::string& value = w[2];
-    double v = 0;
-    if (ParseNumber(value, v) && value.find_first_of(".eE") == std::string::npos && v >= INT_MIN && v <= INT_MAX)
-      Preferences::SetInt(key, static_cast<int>(v));
-    else if (ParseNumber(value, v))
-      Preferences::SetFloat(key, static_cast<float>(v));
-    else
-      Preferences::SetString(key, value);
-    Preferences::Save();
-  } else if (verb == "clock") {
-    Time::ShiftClock(number);
-  } else if (verb == "screenshot") {
-    fs::path file = w[1];
-    if (!file.is_absolute()) file = DataFolder::Path() / file;
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    if (!env_.screenshot) {
-      Fail(line, "expected a screen to save, found none (no platform)");
-    } else if (!env_.screenshot(file)) {
-      Fail(line, "expected " + file.string() + " to be written, found an error (see the log)");
-    }
-  } else if (verb == "log") {
-    std::string text;
-    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-    if (env_.print) env_.print(text);
-    else std::printf("script: %s\n", text.c_str()), std::fflush(stdout);
-  } else if (verb == "quit") {
-    status_ = Status::Done;
-    next_ = script_.lines.size();
+struct ScriptRunner::LineCheck {
+  const std::vector<std::string>& w;
+  std::string& why;
+
+  size_t Args() const { return w.size() - 1; }
+  bool Count(size_t lo, size_t hi) {
+    const size_t args = Args();
+    if (args >= lo && args <= hi) return true;
+    why = w[0] + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+          (hi == 1 && lo == 1 ? " argument" : " arguments") + ", got " + std::to_string(args);
+    return false;
   }
+  // The arguments after an expectation's kind.
+  bool Exact(size_t lo, size_t hi) {
+    const size_t args = Args() - 1;
+    if (args >= lo && args <= hi) return true;
+    why = "expect " + w[1] + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+          " argument" + (hi == 1 ? "" : "s") + ", got " + std::to_string(args);
+    return false;
+  }
+  bool Seconds(size_t i) {
+    double v = 0;
+    if (ParseNumber(w[i], v) && v >= 0) return true;
+    why = w[0] + ": " + Quote(w[i]) + " is not a number of seconds";
+    return false;
+  }
+  // Seconds at `i` if the line goes that far.
+  bool MaybeSeconds(size_t i) { return Args() < i || Seconds(i); }
+  bool Target(size_t i) {
+    if (ScriptTargets::ValidSyntax(w[i])) return true;
+    why = w[0] + ": " + Quote(w[i]) + " is not a target (/path, Type or Type.field[index])";
+    return false;
+  }
+  bool Position(size_t i) {
+    if (ValidPosition(w[i])) return true;
+    why = w[0] + ": " + Quote(w[i]) + " is neither x,y nor a target (or TARGET@x,y)";
+    return false;
+  }
+};
+
+struct ScriptRunner::Verb {
+  std::string_view name;
+  bool (*check)(LineCheck&);
+  void (ScriptRunner::*run)(const ScriptLine&);
+};
+
+std::span<const ScriptRunner::Verb> ScriptRunner::Table(bool expectations) {
+  using C = LineCheck;
+  static constexpr auto typeName = [](C& c) {
+    if (IsIdentifier(c.w[2])) return true;
+    c.why = "expect " + c.w[1] + ": " + Quote(c.w[2]) + " is not a type name";
+    return false;
+  };
+  auto comparedFiles = [](C& c) {
+    if (!c.Exact(3, 3)) return false;
+    for (size_t i : {2u, 3u})
+      if (!SafeRelative(c.w[i])) {
+        c.why = "expect " + c.w[1] + ": " + Quote(c.w[i]) + " is not a file name inside the data folder";
+        return false;
+      }
+    if (ValidRegion(c.w[4])) return true;
+    c.why = "expect " + c.w[1] + ": " + Quote(c.w[4]) + " is not a region (TARGET or TARGET@x,y,w,h)";
+    return false;
+  };
+  static const Verb kCommands[] = {
+      {"wait", [](C& c) { return c.Count(1, 1) && c.Seconds(1); }, &ScriptRunner::Wait},
+      {"waitreal", [](C& c) { return c.Count(1, 1) && c.Seconds(1); }, &ScriptRunner::WaitReal},
+      {"waitfor", [](C& c) { return c.Count(1, 2) && c.Target(1) && c.MaybeSeconds(2); }, &ScriptRunner::WaitFor},
+      {"waitnet", [](C& c) { return c.Count(0, 1) && c.MaybeSeconds(1); }, &ScriptRunner::WaitNet},
+      {"tap", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Tap},
+      {"press", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Tap},
+      {"hover", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Hover},
+      {"move", [](C& c) { return c.Count(1, 2) && c.Position(1) && c.MaybeSeconds(2); }, &ScriptRunner::Move},
+      {"release", [](C& c) { return c.Count(0, 0); }, &ScriptRunner::Release},
+      {"back", [](C& c) { return c.Count(0, 0); }, &ScriptRunner::Back},
+      {"quit", [](C& c) { return c.Count(0, 0); }, &ScriptRunner::Quit},
+      {"waithost", [](C& c) { return c.Count(0, 1) && c.MaybeSeconds(1); }, &ScriptRunner::WaitHost},
+      {"locate", [](C& c) { return c.Count(1, 1) && c.Target(1); }, &ScriptRunner::Locate},
+      {"drag", [](C& c) { return c.Count(2, 3) && c.Position(1) && c.Position(2) && c.MaybeSeconds(3); },
+       &ScriptRunner::Drag},
+      {"host", [](C& c) { return c.Count(1, 2); }, &ScriptRunner::Host},
+      {"clock",
+       [](C& c) {
+         double v = 0;
+         if (!c.Count(1, 1)) return false;
+         if (ParseNumber(c.w[1], v)) return true;
+         c.why = "clock: " + Quote(c.w[1]) + " is not a number of seconds";
+         return false;
+       },
+       &ScriptRunner::Clock},
+      {"screenshot", [](C& c) { return c.Count(1, 1); }, &ScriptRunner::Screenshot},
+      {"pref", [](C& c) { return c.Count(2, 2); }, &ScriptRunner::SetPref},
+      {"log", [](C& c) { return c.Count(1, 1000); }, &ScriptRunner::Log},
+      {"waituntil",
+       [](C& c) {
+         // Any expectation, held as a condition.
+         std::vector<std::string> as(c.w);
+         as[0] = "expect";
+         if (Check(as, c.why)) return true;
+         if (c.why.starts_with("expect")) c.why = "waituntil" + c.why.substr(6);
+         return false;
+       },
+       &ScriptRunner::WaitUntil},
+      {"expect",
+       [](C& c) {
+         if (c.Args() < 1) {
+           c.why = "expect needs what to expect";
+           return false;
+         }
+         if (const Verb* e = Find(c.w[1], true)) return e->check(c);
+         c.why = "expect: unknown check " + Quote(c.w[1]) + " (" + ExpectationNames() + ")";
+         return false;
+       },
+       &ScriptRunner::Expect},
+  };
+  static const Verb kExpectations[] = {
+      {"scene", [](C& c) { return c.Exact(1, 1); }, &ScriptRunner::ExpectScene},
+      {"panel", [](C& c) { return c.Exact(1, 1) && typeName(c); }, &ScriptRunner::ExpectPanel},
+      {"nopanel", [](C& c) { return c.Exact(1, 1) && typeName(c); }, &ScriptRunner::ExpectPanel},
+      {"text", [](C& c) { return c.Exact(2, 2) && c.Target(2); }, &ScriptRunner::ExpectText},
+      {"fits", [](C& c) { return c.Exact(1, 1) && c.Target(2); }, &ScriptRunner::ExpectFits},
+      {"active", [](C& c) { return c.Exact(1, 1) && c.Target(2); }, &ScriptRunner::ExpectActive},
+      {"inactive", [](C& c) { return c.Exact(1, 1) && c.Target(2); }, &ScriptRunner::ExpectActive},
+      {"apart", [](C& c) { return c.Exact(2, 2) && c.Target(2) && c.Target(3); }, &ScriptRunner::ExpectApart},
+      {"pref", [](C& c) { return c.Exact(2, 2); }, &ScriptRunner::ExpectPref},
+      {"file", [](C& c) { return c.Exact(1, 1); }, &ScriptRunner::ExpectFile},
+      {"hostcmd", [](C& c) { return c.Exact(1, 2); }, &ScriptRunner::ExpectHost},
+      {"hostcount",
+       [](C& c) {
+         if (!c.Exact(2, 3)) return false;
+         const std::string& w = c.w[2];
+         int n = 0;
+         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
+         if (ec == std::errc() && end == w.data() + w.size() && n >= 0) return true;
+         c.why = "expect hostcount: " + Quote(w) + " is not a count";
+         return false;
+       },
+       &ScriptRunner::ExpectHost},
+      {"same", comparedFiles, &ScriptRunner::ExpectSame},
+      {"differ", comparedFiles, &ScriptRunner::ExpectSame},
+  };
+  if (expectations) return kExpectations;
+  return kCommands;
+}
+
+const ScriptRunner::Verb* ScriptRunner::Find(std::string_view name, bool expectation) {
+  const std::span<const Verb> table = Table(expectation);
+  auto it = std::find_if(table.begin(), table.end(), [&](const Verb& v) { return v.name == name; });
+  return it == table.end() ? nullptr : &*it;
+}
+
+std::string ScriptRunner::ExpectationNames() {
+  std::string names;
+  for (const Verb& e : Table(true)) names += (names.empty() ? "" : ", ") + std::string(e.name);
+  return names;
+}
+
+bool ScriptRunner::Check(const std::vector<std::string>& words, std::string& why) {
+  LineCheck c{words, why};
+  if (const Verb* v = Find(words[0], false)) return v->check(c);
+  why = "unknown command " + Quote(words[0]);
+  return false;
+}
+
+void ScriptRunner::Execute(const ScriptLine& line) {
+  if (const Verb* v = Find(line.words[0], false)) (this->*v->run)(line);
 }
 
 void ScriptRunner::Expect(const ScriptLine& line) {
+  if (const Verb* e = Find(line.words[1], true)) (this->*e->run)(line);
+}
+
+// ---- what each command does -----------------------------------------------------
+
+void ScriptRunner::Wait(const ScriptLine& line) {
   const auto& w = line.words;
-  const std::string& what = w[1];
-  if (what == "scene") {
-    const std::string& now = Scenes::Active().name;
-    if (now != w[2]) Fail(line, "expected scene " + Quote(w[2]) + ", found " + Quote(now));
-  } else if (what == "panel" || what == "nopanel") {
-    Component* c = FindActiveComponent(w[2]);
-    if (what == "panel" && !c) Fail(line, "expected a live " + w[2] + ", found none");
-    if (what == "nopanel" && c) Fail(line, "expected no live " + w[2] + ", found one at " + c->Object().Path());
-  } else if (what == "text") {
-    std::string why;
-    SceneObject* o = ScriptTargets::Find(w[2], why);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    if (!o) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + why);
-    else if (!t) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found no Text on " + o->Path());
-    else if (t->text != w[3]) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + Quote(t->text));
-  } else if (what == "active" || what == "inactive") {
-    std::string why;
-    SceneObject* o = ScriptTargets::Find(w[2], why);
-    bool want = what == "active";
-    if (!o) Fail(line, "expected " + w[2] + " " + what + ", found " + why);
-    else if (o->ActiveInHierarchy() != want)
-      Fail(line, "expected " + w[2] + " " + what + ", found " + o->Path() + (want ? " inactive" : " active"));
-  } else if (what == "fits") {
-    std::string why;
-    SceneObject* o = ScriptTargets::Find(w[2], why);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    if (!o) Fail(line, "expected the text of " + w[2] + " to fit, found " + why);
-    else if (!t) Fail(line, "expected the text of " + w[2] + " to fit, found no Text on " + o->Path());
-    else if (!t->Fits())
-      Fail(line, "expected the text of " + w[2] + " to fit, found " + Quote(t->text) + " larger than its box at size " +
-                     std::to_string(t->FittedFontSize()));
-  } else if (what == "apart") {
-    // Two things a finger must tell apart: their screen rectangles do not overlap.
-    std::string why;
-    SceneObject* a = ScriptTargets::Find(w[2], why);
-    SceneObject* b = a ? ScriptTargets::Find(w[3], why) : nullptr;
-    if (!a || !b) {
-      Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + why);
-      return;
+  double number = 0;
+  if (w.size() > 1) ParseNumber(w[1], number);
+  double start = Time::GameTime();
+  double lastGame = start, lastMove = Time::RealTime();
+  double seconds = number;
+  if (seconds <= 0) return;
+  pending_ = [this, &line, start, seconds, lastGame, lastMove]() mutable {
+    double now = Time::GameTime();
+    if (now - start >= seconds - kEpsilon) return true;
+    if (now > lastGame) {
+      lastGame = now;
+      lastMove = Time::RealTime();
+    } else if (Time::RealTime() - lastMove > kFrozenLimit) {
+      Fail(line, "expected game time to pass, found it frozen for " + std::to_string(int(kFrozenLimit)) +
+                     " s (use waitreal while the time scale is 0)");
     }
-    Rect ra = ScriptTargets::ScreenRect(*a), rb = ScriptTargets::ScreenRect(*b);
-    bool overlap = ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height &&
-                   rb.y < ra.y + ra.height;
-    if (overlap) {
-      char buf[160];
-      std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f) and (%.0f,%.0f %.0fx%.0f) overlapping", ra.x, ra.y,
-                    ra.width, ra.height, rb.x, rb.y, rb.width, rb.height);
-      Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + buf);
+    return false;
+  };
+}
+
+void ScriptRunner::WaitReal(const ScriptLine& line) {
+  const auto& w = line.words;
+  double number = 0;
+  if (w.size() > 1) ParseNumber(w[1], number);
+  double start = Time::RealTime(), seconds = number;
+  if (seconds <= 0) return;
+  pending_ = [start, seconds] { return Time::RealTime() - start >= seconds - kEpsilon; };
+}
+
+void ScriptRunner::WaitFor(const ScriptLine& line) {
+  const auto& w = line.words;
+  double limit = kDefaultWaitFor;
+  if (w.size() > 2) ParseNumber(w[2], limit);
+  std::string target = w[1];
+  auto ready = [target](std::string& why) {
+    SceneObject* o = ScriptTargets::Find(target, why);
+    if (o && !o->ActiveInHierarchy()) why = o->Path() + " inactive";
+    return o && o->ActiveInHierarchy();
+  };
+  std::string why;
+  if (ready(why)) return;
+  double start = Time::RealTime();
+  pending_ = [this, &line, ready, start, limit, target] {
+    std::string why;
+    if (ready(why)) return true;
+    if (Time::RealTime() - start >= limit - kEpsilon) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", limit);
+      Fail(line, "expected " + target + " to exist and be active within " + secs + " s, found " + why);
     }
-  } else if (what == "pref") {
-    const std::string& key = w[2];
-    const std::string& want = w[3];
-    std::string head = "expected pref " + Quote(key) + " = " + want + ", found ";
-    if (!Preferences::HasKey(key)) {
-      Fail(line, head + "no such key");
-    } else if (HoldsInt(key)) {
-      int have = Preferences::GetInt(key);
-      int value = 0;
-      auto [end, ec] = std::from_chars(want.data(), want.data() + want.size(), value);
-      if (ec != std::errc{} || end != want.data() + want.size() || value != have)
-        Fail(line, head + std::to_string(have) + " (a whole number)");
-    } else if (HoldsFloat(key)) {
-      float have = Preferences::GetFloat(key);
-      double value = 0;
-      if (!ParseNumber(want, value) || std::fabs(value - have) > 1e-4 * std::max(1.0, std::fabs(value))) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g (a number)", have);
-        Fail(line, head + text);
+    return false;
+  };
+}
+
+void ScriptRunner::WaitNet(const ScriptLine& line) {
+  const auto& w = line.words;
+  // Transfers run on the wall clock, frames on the fixed step: run frames
+  // (pausing a little each) until no transfer has been in flight for a
+  // few frames in a row, so a download that starts another is waited for.
+  double limit = kDefaultWaitFor;
+  if (w.size() > 1) ParseNumber(w[1], limit);
+  auto start = std::chrono::steady_clock::now();
+  int quiet = 0;
+  pending_ = [this, &line, start, limit, quiet]() mutable {
+    Http* http = Engine::Exists() ? Engine::Get().GetSystem<Http>() : nullptr;
+    size_t busy = http ? http->InFlight() : 0;
+    quiet = busy ? 0 : quiet + 1;
+    if (quiet >= kQuietFrames) return true;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", limit);
+      Fail(line, std::string("expected the network transfers to end within ") + secs + " s, found " +
+                     std::to_string(busy) + " still running");
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  };
+}
+
+void ScriptRunner::Tap(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& verb = w[0];
+  Vector2 at;
+  if (!Point(line, w[1], at)) return;
+  Input::InjectPointer(0, PointerPhase::Moved, at);
+  Input::InjectPointer(0, PointerPhase::Began, at);
+  pointerAt_ = at;
+  if (verb == "press") {
+    pressed_ = true;
+    pending_ = [] { return true; };  // one frame
+    return;
+  }
+  pending_ = [at, released = false]() mutable {
+    if (released) return true;
+    Input::InjectPointer(0, PointerPhase::Ended, at);
+    released = true;
+    return false;
+  };
+}
+
+void ScriptRunner::Hover(const ScriptLine& line) {
+  const auto& w = line.words;
+  // The mouse moves onto the target without pressing, as on a desktop.
+  Vector2 at;
+  if (!Point(line, w[1], at)) return;
+  Input::InjectPointer(0, PointerPhase::Moved, at);
+  pointerAt_ = at;
+  pending_ = [] { return true; };
+}
+
+void ScriptRunner::Release(const ScriptLine& line) {
+  if (!pressed_) {
+    Fail(line, "expected a pointer held by press, found none");
+    return;
+  }
+  pressed_ = false;
+  Input::InjectPointer(0, PointerPhase::Ended, pointerAt_);
+  pending_ = [] { return true; };
+}
+
+void ScriptRunner::Move(const ScriptLine& line) {
+  const auto& w = line.words;
+  // From where the pointer is, held or not; the last step lands exactly on
+  // the point and the next command starts in the same frame, so a row of
+  // moves follows a path without pauses at its corners.
+  Vector2 to;
+  if (!Point(line, w[1], to)) return;
+  double seconds = 0;
+  if (w.size() > 2) ParseNumber(w[2], seconds);
+  Vector2 from = pointerAt_;
+  pointerAt_ = to;
+  if (seconds <= 0) {
+    Input::InjectPointer(0, PointerPhase::Moved, to);
+    return;
+  }
+  double start = Time::RealTime();
+  pending_ = [from, to, seconds, start] {
+    double t = (Time::RealTime() - start) / seconds;
+    if (t < 1.0 - kEpsilon) {
+      Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
+      return false;
+    }
+    Input::InjectPointer(0, PointerPhase::Moved, to);
+    return true;
+  };
+}
+
+void ScriptRunner::Drag(const ScriptLine& line) {
+  const auto& w = line.words;
+  Vector2 from, to;
+  if (!Point(line, w[1], from) || !Point(line, w[2], to)) return;
+  double seconds = kDefaultDrag;
+  if (w.size() > 3) ParseNumber(w[3], seconds);
+  Input::InjectPointer(0, PointerPhase::Moved, from);
+  Input::InjectPointer(0, PointerPhase::Began, from);
+  pointerAt_ = to;
+  double start = Time::RealTime();
+  pending_ = [from, to, seconds, start, ended = false]() mutable {
+    if (ended) return true;
+    double t = seconds <= 0 ? 1.0 : (Time::RealTime() - start) / seconds;
+    if (t < 1.0 - kEpsilon) {
+      Input::InjectPointer(0, PointerPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(t)));
+      return false;
+    }
+    Input::InjectPointer(0, PointerPhase::Moved, to);
+    Input::InjectPointer(0, PointerPhase::Ended, to);
+    ended = true;
+    return false;
+  };
+}
+
+void ScriptRunner::Back(const ScriptLine&) {
+  Input::InjectBackKey();
+  pending_ = [] { return true; };
+}
+
+void ScriptRunner::Host(const ScriptLine& line) {
+  const auto& w = line.words;
+  if (!HostHooks::DeliverMessage(w[1], w.size() > 2 ? w[2] : std::string{})) {
+    Fail(line, "expected a host layer to take the message, found none installed");
+    return;
+  }
+  pending_ = [] { return true; };  // messages arrive between frames
+}
+
+void ScriptRunner::WaitHost(const ScriptLine& line) {
+  const auto& w = line.words;
+  double number = 0;
+  if (w.size() > 1) ParseNumber(w[1], number);
+  // The answer comes from another program, at its pace: wall-clock limit.
+  double limit = w.size() > 1 ? number : kDefaultWaitFor;
+  if (!HostHooks::HasWaitingRequests()) {
+    Fail(line, "expected a host layer that knows its waiting requests, found none installed");
+    return;
+  }
+  if (HostHooks::WaitingRequests().empty()) return;
+  auto start = std::chrono::steady_clock::now();
+  pending_ = [this, &line, start, limit] {
+    auto waiting = HostHooks::WaitingRequests();
+    if (waiting.empty()) return true;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+      // In the order they wait, each name once with how many wait for it.
+      std::vector<std::pair<std::string, int>> counted;
+      for (auto& n : waiting) {
+        auto it = std::find_if(counted.begin(), counted.end(), [&](auto& c) { return c.first == n; });
+        if (it == counted.end()) counted.emplace_back(n, 1);
+        else ++it->second;
       }
-    } else {
-      std::string have = Preferences::GetString(key);
-      if (have != want) Fail(line, head + Quote(have) + " (a text)");
+      std::string names;
+      for (auto& [n, k] : counted)
+        names += (names.empty() ? "" : ", ") + n + (k > 1 ? " (" + std::to_string(k) + ")" : "");
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", limit);
+      Fail(line, "expected the host to answer within " + std::string(secs) + " s, found " + names + " still waiting");
     }
-  } else if (what == "file") {
-    fs::path name = w[2];
-    std::error_code ec;
-    // A picture the game saves is written off the main thread: it counts
-    // once it is done, whatever the frames in between.
-    if (!SafeRelative(name)) Fail(line, "expected a file name inside the data folder, found " + Quote(w[2]));
-    else if (env_.finishWrites && !env_.finishWrites(kDefaultWaitFor))
-      Fail(line, "expected file " + Quote(w[2]) + ", found pictures still being written after " +
-                     std::to_string(static_cast<int>(kDefaultWaitFor)) + " s");
-    else if (!fs::is_regular_file(DataFolder::Path() / name, ec))
-      Fail(line, "expected file " + Quote(w[2]) + " in " + DataFolder::Path().string() + ", found none");
-  } else if (what == "same" || what == "differ") {
-    Compare(line, what == "same");
-  } else if (what == "hostcmd" || what == "hostcount") {
-    // hostcount N NAME [TEXT]: exactly N such commands since the last check.
-    const bool counting = what == "hostcount";
-    const size_t at = counting ? 3 : 2;
-    std::string want = w[at] + (w.size() > at + 1 ? " " + Quote(w[at + 1]) : "");
-    if (!HostHooks::HasCommandLog()) {
-      Fail(line, "expected host command " + want + ", found no host layer recording commands");
-      return;
+    return false;
+  };
+}
+
+void ScriptRunner::Locate(const ScriptLine& line) {
+  const auto& w = line.words;
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(w[1], why);
+  if (!o) {
+    Fail(line, "locate " + w[1] + ": expected a target, found " + why);
+    return;
+  }
+  Vector2 p = ScriptTargets::ScreenPoint(*o);
+  char text[256];
+  std::snprintf(text, sizeof text, "locate %s %.1f,%.1f", w[1].c_str(), p.x, p.y);
+  if (env_.print) env_.print(text);
+  else std::printf("script: %s\n", text), std::fflush(stdout);
+}
+
+void ScriptRunner::WaitUntil(const ScriptLine& line) {
+  // The expectation is tried before every frame until it holds; the state
+  // decides, not how long frames take.
+  auto holds = [this, &line](std::string& why) {
+    ScriptLine as = line;
+    as.words[0] = "expect";
+    probing_ = true;
+    probeFailure_.clear();
+    Expect(as);
+    probing_ = false;
+    why = probeFailure_;
+    return why.empty();
+  };
+  std::string why;
+  if (holds(why)) return;
+  double start = Time::RealTime();
+  pending_ = [this, &line, holds, start] {
+    std::string why;
+    if (holds(why)) return true;
+    if (Time::RealTime() - start >= kDefaultWaitFor - kEpsilon) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", kDefaultWaitFor);
+      Fail(line, "waited " + std::string(secs) + " s: " + why);
     }
-    auto all = HostHooks::Commands();
-    size_t from = std::min(hostSeen_, all.size());
-    hostSeen_ = all.size();
-    int found = 0;
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].name == w[at] && (w.size() < at + 2 || all[i].text == w[at + 1])) ++found;
-    const int expected = counting ? std::stoi(w[2]) : 1;
-    if (counting ? found == expected : found > 0) return;
-    std::string seen;
-    for (size_t i = from; i < all.size(); ++i) seen += (seen.empty() ? "" : ", ") + all[i].name + " " + Quote(all[i].text);
-    if (counting)
-      Fail(line, "expected host command " + want + " " + std::to_string(expected) + " time(s) since the last check, found " +
-                     std::to_string(found) + " among: " + (seen.empty() ? "none" : seen));
-    else
-      Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
+    return false;
+  };
+}
+
+void ScriptRunner::SetPref(const ScriptLine& line) {
+  const auto& w = line.words;
+  // A stored state a player reaches only after long play (a million
+  // coins); the game sees it where it next reads the key.
+  const std::string& key = w[1];
+  const std::string& value = w[2];
+  double v = 0;
+  if (ParseNumber(value, v) && value.find_first_of(".eE") == std::string::npos && v >= INT_MIN && v <= INT_MAX)
+    Preferences::SetInt(key, static_cast<int>(v));
+  else if (ParseNumber(value, v))
+    Preferences::SetFloat(key, static_cast<float>(v));
+  else
+    Preferences::SetString(key, value);
+  Preferences::Save();
+}
+
+void ScriptRunner::Clock(const ScriptLine& line) {
+  const auto& w = line.words;
+  double number = 0;
+  if (w.size() > 1) ParseNumber(w[1], number);
+  Time::ShiftClock(number);
+}
+
+void ScriptRunner::Screenshot(const ScriptLine& line) {
+  const auto& w = line.words;
+  fs::path file = w[1];
+  if (!file.is_absolute()) file = DataFolder::Path() / file;
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (!env_.screenshot) {
+    Fail(line, "expected a screen to save, found none (no platform)");
+  } else if (!env_.screenshot(file)) {
+    Fail(line, "expected " + file.string() + " to be written, found an error (see the log)");
   }
 }
+
+void ScriptRunner::Log(const ScriptLine& line) {
+  const auto& w = line.words;
+  std::string text;
+  for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+  if (env_.print) env_.print(text);
+  else std::printf("script: %s\n", text.c_str()), std::fflush(stdout);
+}
+
+void ScriptRunner::Quit(const ScriptLine&) {
+  status_ = Status::Done;
+  next_ = script_.lines.size();
+}
+
+void ScriptRunner::ExpectScene(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& now = Scenes::Active().name;
+  if (now != w[2]) Fail(line, "expected scene " + Quote(w[2]) + ", found " + Quote(now));
+}
+
+void ScriptRunner::ExpectPanel(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  Component* c = FindActiveComponent(w[2]);
+  if (what == "panel" && !c) Fail(line, "expected a live " + w[2] + ", found none");
+  if (what == "nopanel" && c) Fail(line, "expected no live " + w[2] + ", found one at " + c->Object().Path());
+}
+
+void ScriptRunner::ExpectText(const ScriptLine& line) {
+  const auto& w = line.words;
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(w[2], why);
+  Text* t = o ? o->GetComponent<Text>() : nullptr;
+  if (!o) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + why);
+  else if (!t) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found no Text on " + o->Path());
+  else if (t->text != w[3]) Fail(line, "expected text " + Quote(w[3]) + " on " + w[2] + ", found " + Quote(t->text));
+}
+
+void ScriptRunner::ExpectActive(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(w[2], why);
+  bool want = what == "active";
+  if (!o) Fail(line, "expected " + w[2] + " " + what + ", found " + why);
+  else if (o->ActiveInHierarchy() != want)
+    Fail(line, "expected " + w[2] + " " + what + ", found " + o->Path() + (want ? " inactive" : " active"));
+}
+
+void ScriptRunner::ExpectFits(const ScriptLine& line) {
+  const auto& w = line.words;
+  std::string why;
+  SceneObject* o = ScriptTargets::Find(w[2], why);
+  Text* t = o ? o->GetComponent<Text>() : nullptr;
+  if (!o) Fail(line, "expected the text of " + w[2] + " to fit, found " + why);
+  else if (!t) Fail(line, "expected the text of " + w[2] + " to fit, found no Text on " + o->Path());
+  else if (!t->Fits())
+    Fail(line, "expected the text of " + w[2] + " to fit, found " + Quote(t->text) + " larger than its box at size " +
+                   std::to_string(t->FittedFontSize()));
+}
+
+void ScriptRunner::ExpectApart(const ScriptLine& line) {
+  const auto& w = line.words;
+  // Two things a finger must tell apart: their screen rectangles do not overlap.
+  std::string why;
+  SceneObject* a = ScriptTargets::Find(w[2], why);
+  SceneObject* b = a ? ScriptTargets::Find(w[3], why) : nullptr;
+  if (!a || !b) {
+    Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + why);
+    return;
+  }
+  Rect ra = ScriptTargets::ScreenRect(*a), rb = ScriptTargets::ScreenRect(*b);
+  bool overlap = ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height &&
+                 rb.y < ra.y + ra.height;
+  if (overlap) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f) and (%.0f,%.0f %.0fx%.0f) overlapping", ra.x, ra.y,
+                  ra.width, ra.height, rb.x, rb.y, rb.width, rb.height);
+    Fail(line, "expected " + w[2] + " apart from " + w[3] + ", found " + buf);
+  }
+}
+
+void ScriptRunner::ExpectPref(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& key = w[2];
+  const std::string& want = w[3];
+  std::string head = "expected pref " + Quote(key) + " = " + want + ", found ";
+  if (!Preferences::HasKey(key)) {
+    Fail(line, head + "no such key");
+  } else if (HoldsInt(key)) {
+    int have = Preferences::GetInt(key);
+    int value = 0;
+    auto [end, ec] = std::from_chars(want.data(), want.data() + want.size(), value);
+    if (ec != std::errc{} || end != want.data() + want.size() || value != have)
+      Fail(line, head + std::to_string(have) + " (a whole number)");
+  } else if (HoldsFloat(key)) {
+    float have = Preferences::GetFloat(key);
+    double value = 0;
+    if (!ParseNumber(want, value) || std::fabs(value - have) > 1e-4 * std::max(1.0, std::fabs(value))) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%g (a number)", have);
+      Fail(line, head + text);
+    }
+  } else {
+    std::string have = Preferences::GetString(key);
+    if (have != want) Fail(line, head + Quote(have) + " (a text)");
+  }
+}
+
+void ScriptRunner::ExpectFile(const ScriptLine& line) {
+  const auto& w = line.words;
+  fs::path name = w[2];
+  std::error_code ec;
+  // A picture the game saves is written off the main thread: it counts
+  // once it is done, whatever the frames in between.
+  if (!SafeRelative(name)) Fail(line, "expected a file name inside the data folder, found " + Quote(w[2]));
+  else if (env_.finishWrites && !env_.finishWrites(kDefaultWaitFor))
+    Fail(line, "expected file " + Quote(w[2]) + ", found pictures still being written after " +
+                   std::to_string(static_cast<int>(kDefaultWaitFor)) + " s");
+  else if (!fs::is_regular_file(DataFolder::Path() / name, ec))
+    Fail(line, "expected file " + Quote(w[2]) + " in " + DataFolder::Path().string() + ", found none");
+}
+
+void ScriptRunner::ExpectSame(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  Compare(line, what == "same");
+}
+
+void ScriptRunner::ExpectHost(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  // hostcount N NAME [TEXT]: exactly N such commands since the last check.
+  const bool counting = what == "hostcount";
+  const size_t at = counting ? 3 : 2;
+  std::string want = w[at] + (w.size() > at + 1 ? " " + Quote(w[at + 1]) : "");
+  if (!HostHooks::HasCommandLog()) {
+    Fail(line, "expected host command " + want + ", found no host layer recording commands");
+    return;
+  }
+  auto all = HostHooks::Commands();
+  size_t from = std::min(hostSeen_, all.size());
+  hostSeen_ = all.size();
+  int found = 0;
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i].name == w[at] && (w.size() < at + 2 || all[i].text == w[at + 1])) ++found;
+  const int expected = counting ? std::stoi(w[2]) : 1;
+  if (counting ? found == expected : found > 0) return;
+  std::string seen;
+  for (size_t i = from; i < all.size(); ++i) seen += (seen.empty() ? "" : ", ") + all[i].name + " " + Quote(all[i].text);
+  if (counting)
+    Fail(line, "expected host command " + want + " " + std::to_string(expected) + " time(s) since the last check, found " +
+                   std::to_string(found) + " among: " + (seen.empty() ? "none" : seen));
+  else
+    Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
+}
+
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // same in a window (wall-clock frames) and headless (fixed-step frames).
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,9 +81,50 @@ class ScriptRunner {
   // `maxFrames` frames ran (-1: no limit).
   Status Run(Engine& engine, long maxFrames = -1);
 
+  // Whether a line's words are a command the runner knows with arguments it
+  // takes; if not, `why` says what is wrong.
+  static bool Check(const std::vector<std::string>& words, std::string& why);
+
  private:
+  // Every command and kind of expectation: name, check and run (Script.cpp).
+  struct LineCheck;
+  struct Verb;
+  static std::span<const Verb> Table(bool expectations);
+  static const Verb* Find(std::string_view name, bool expectation);
+  static std::string ExpectationNames();
+
   void Execute(const ScriptLine& line);
   void Expect(const ScriptLine& line);
+  // One each, named in the table.
+  void Wait(const ScriptLine& line);
+  void WaitReal(const ScriptLine& line);
+  void WaitFor(const ScriptLine& line);
+  void WaitNet(const ScriptLine& line);
+  void WaitHost(const ScriptLine& line);
+  void WaitUntil(const ScriptLine& line);
+  void Tap(const ScriptLine& line);  // and press
+  void Hover(const ScriptLine& line);
+  void Release(const ScriptLine& line);
+  void Move(const ScriptLine& line);
+  void Drag(const ScriptLine& line);
+  void Back(const ScriptLine& line);
+  void Host(const ScriptLine& line);
+  void Locate(const ScriptLine& line);
+  void SetPref(const ScriptLine& line);
+  void Clock(const ScriptLine& line);
+  void Screenshot(const ScriptLine& line);
+  void Log(const ScriptLine& line);
+  void Quit(const ScriptLine& line);
+  void ExpectScene(const ScriptLine& line);
+  void ExpectPanel(const ScriptLine& line);  // and nopanel
+  void ExpectText(const ScriptLine& line);
+  void ExpectFits(const ScriptLine& line);
+  void ExpectActive(const ScriptLine& line);  // and inactive
+  void ExpectApart(const ScriptLine& line);
+  void ExpectPref(const ScriptLine& line);
+  void ExpectFile(const ScriptLine& line);
+  void ExpectSame(const ScriptLine& line);  // and differ
+  void ExpectHost(const ScriptLine& line);  // hostcmd and hostcount
   void Fail(const ScriptLine& line, const std::string& what);
   bool Point(const ScriptLine& line, const std::string& word, Vector2& out);
   // The screen rectangle of a region word, in pixels.
