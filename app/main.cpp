@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   if (auto problem = core::Program::ParseOptions(argc, argv, options)) {
     if (*problem == "help") {
       std::fputs(kUsage, stdout);
+      core::Engine engine;  // the data folder override is the engine's
       if (!options.dataDir.empty()) core::DataFolder::SetOverride(options.dataDir);
       PrintPlaces();
       return 0;
@@ -119,19 +120,20 @@ int main(int argc, char** argv) {
   }
 
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  core::Program::SetOptions(options);
+
+  // The engine owns the run's clock, input, store, sound and random numbers.
+  core::Engine engine;
   if (!options.language.empty()) core::Device::SetLanguageOverride(options.language);
   if (!options.dataDir.empty()) core::DataFolder::SetOverride(options.dataDir);
   if (options.reset) return app::RunReset();
   if (options.hasSeed) core::Random::Seed(options.seed);
   else if (options.headless || !options.script.empty() || !options.record.empty()) core::Random::Seed(kDefaultSeed);
-  core::Program::SetOptions(options);
   app::Recording recording;
   if (std::string why; !recording.Prepare(options, why)) {
     std::fprintf(stderr, "makeover: %s\n", why.c_str());
     return 2;
   }
-
-  core::Engine engine;
   // Each folder's component types, in layer order (the engine has its own).
   host::Register(engine.Types());
   maker::Register(engine.Types());

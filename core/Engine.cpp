@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,8 +27,6 @@ Engine::Engine()
   previous_ = g_engine;
   g_engine = this;
   Register(*types_);
-  Time::Reset();
-  Input::Reset();  // every run starts with no finger down
   active_->name = "Untitled";
   survivors_->name = "DontDestroyOnLoad";
 }
@@ -42,8 +41,8 @@ Engine::~Engine() {
   active_.reset();
   survivors_.reset();
   systems_.clear();
+  DestroyOwned();
   platform_.reset();
-  Time::Reset();
   g_engine = previous_;
 }
 
@@ -56,6 +55,21 @@ Engine& Engine::Get() {
 }
 
 bool Engine::Exists() { return g_engine != nullptr; }
+
+size_t Engine::NextOwnedIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::DestroyOwned() {
+  // A destructor may still read another part's state: take one at a time.
+  while (!ownedOrder_.empty()) {
+    OwnedEntry last = std::move(ownedOrder_.back());
+    ownedOrder_.pop_back();
+    owned_[last.index] = nullptr;
+    last.holder.reset();
+  }
+}
 
 void Engine::SetPlatform(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop and the owner of all engine state for one run. Everything
 // runs on one thread; nothing here takes a lock.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -81,6 +82,22 @@ class Engine {
   // and what each game folder's Register adds (app/main.cpp).
   TypeRegistry& Types() { return *types_; }
 
+  // What a part of the program keeps for this run: the engine's clock,
+  // input, store, sound and random numbers, a folder's installed host or
+  // managers. Made on first use; destroyed with the engine, after its
+  // scenes and systems, newest first. Main thread only.
+  template <class T>
+  T& Owned() {
+    const size_t index = OwnedIndex<T>();
+    if (index >= owned_.size() || !owned_[index]) owned_.resize(std::max(owned_.size(), index + 1));
+    if (!owned_[index]) {
+      auto holder = std::make_unique<Holder<T>>();
+      owned_[index] = &holder->value;
+      ownedOrder_.push_back({index, std::move(holder)});
+    }
+    return *static_cast<T*>(owned_[index]);
+  }
+
   RoutineRunner& Routines() { return *routines_; }
   CallRunner& Calls() { return *calls_; }
 
@@ -97,10 +114,32 @@ class Engine {
 
  private:
   friend class Scenes;
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    T value{};
+  };
+  struct OwnedEntry {
+    size_t index;
+    std::unique_ptr<HolderBase> holder;
+  };
+  static size_t NextOwnedIndex();
+  // One small number per type, the same for every engine.
+  template <class T>
+  static size_t OwnedIndex() {
+    static const size_t index = NextOwnedIndex();
+    return index;
+  }
+  void DestroyOwned();
+
   void ApplySceneChange();
   void DestroyScene(Scene& scene);
 
   std::unique_ptr<TypeRegistry> types_;
+  std::vector<void*> owned_;  // by OwnedIndex
+  std::vector<OwnedEntry> ownedOrder_;
   std::unique_ptr<Platform> platform_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unique_ptr<RoutineRunner> routines_;

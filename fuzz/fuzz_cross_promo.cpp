@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "core/Engine.h"
 #include "core/net/Http.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
@@ -15,6 +16,7 @@
 using VelmCrossPromoSystem::CustomCrossPromo;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();  // the store, data folder and sound live in it
   fuzz::QuietLog();
   core::DataFolder::SetOverride(fuzz::ScratchDir() / "data");
   return 0;

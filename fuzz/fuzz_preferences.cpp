@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "FuzzSupport.h"
+#include "core/Engine.h"
 #include "core/store/Preferences.h"
 #include "core/util/Json.h"
 
@@ -76,6 +77,7 @@ void CheckHolds(const std::map<std::string, Value>& values) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();  // the store, data folder and sound live in it
   fuzz::QuietLog();
   return 0;
 }

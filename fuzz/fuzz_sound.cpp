@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "core/Engine.h"
 #include "core/audio/Audio.h"
 #include "core/audio/AudioClip.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();  // the store, data folder and sound live in it
   fuzz::QuietLog();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!core::Audio::Open()) std::abort();  // nothing would be fuzzed

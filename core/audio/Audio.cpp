@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/audio/Mixer.h"
 #include "core/util/Log.h"
 
@@ -19,12 +20,17 @@ struct State {
   DeviceState device = DeviceState::Closed;
   std::vector<uint64_t> tickets;  // per channel: the latest play on it
   uint64_t nextTicket = 1;
+  // The device closes with the engine that opened it.
+  ~State() {
+    if (device == DeviceState::Open) {
+      Mix_HaltChannel(-1);
+      Mix_CloseAudio();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Engine::Get().Owned<State>(); }
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;

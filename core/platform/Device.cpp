@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Engine.h"
 #include "core/platform/SdlPlatform.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
@@ -23,15 +24,14 @@ extern char** environ;
 namespace core {
 namespace {
 
-std::string& LanguageOverride() {
-  static std::string lang;
-  return lang;
-}
+struct State {
+  std::string language;                          // --lang
+  std::function<bool(std::string_view)> opener;  // tests
+};
 
-std::function<bool(std::string_view)>& UrlOpener() {
-  static std::function<bool(std::string_view)> opener;
-  return opener;
-}
+State& S() { return Engine::Get().Owned<State>(); }
+std::string& LanguageOverride() { return S().language; }
+std::function<bool(std::string_view)>& UrlOpener() { return S().opener; }
 
 size_t& EventLogLimit() {
   static size_t limit = Device::kEventLogLimit;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "core/Engine.h"
 #include "core/time/Time.h"
 #include "core/util/Log.h"
 
@@ -41,10 +42,7 @@ struct State {
   Vector2 mousePosition;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Engine::Get().Owned<State>(); }
 
 bool IsEnd(PointerPhase p) { return p == PointerPhase::Ended || p == PointerPhase::Canceled; }
 

@@ -7,15 +7,19 @@
 #include <string>
 #include <system_error>
 
+#include "core/Engine.h"
 #include "core/util/Log.h"
 
 namespace core {
 namespace {
 
-std::filesystem::path& Override() {
-  static std::filesystem::path folder;
-  return folder;
-}
+struct State {
+  std::filesystem::path folder;      // --data-dir
+  std::filesystem::path lastFailed;  // said once
+};
+
+State& S() { return Engine::Get().Owned<State>(); }
+std::filesystem::path& Override() { return S().folder; }
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -48,9 +52,8 @@ std::filesystem::path DataFolder::Path() {
   if (!std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-      static std::filesystem::path lastFailed;
-      if (lastFailed != folder) {
-        lastFailed = folder;
+      if (S().lastFailed != folder) {
+        S().lastFailed = folder;
         Log::Error("data folder " + folder.string() + " cannot be created: " + ec.message());
       }
     }

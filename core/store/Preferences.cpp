@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/store/DataFolder.h"
 #include "core/util/FileRead.h"
 #include "core/util/Json.h"
@@ -50,10 +51,7 @@ struct Store {
   bool noticeDue = false;
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
+Store& TheStore() { return Engine::Get().Owned<Store>(); }
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/Engine.h"
+
 namespace core {
 namespace {
 
@@ -15,10 +17,8 @@ struct State {
   std::shared_ptr<LocalClock> clock = std::make_shared<SystemClock>();
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// The engine's clock.
+State& S() { return Engine::Get().Owned<State>(); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "core/Engine.h"
+
 namespace core {
 namespace {
 
@@ -14,12 +16,9 @@ struct State {
   std::mt19937_64 engine;
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return core::Engine::Get().Owned<State>(); }
 
-std::mt19937_64& Engine() {
+std::mt19937_64& Generator() {
   State& s = TheState();
   if (!s.seeded) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -38,7 +37,7 @@ void Random::Seed(uint64_t seed) {
 }
 
 uint64_t Random::CurrentSeed() {
-  Engine();
+  Generator();
   return TheState().seed;
 }
 
@@ -48,7 +47,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
   // Reject the low end that would make the modulo uneven: 2^64 mod span values.
   const uint64_t threshold = (0 - span) % span;
   uint64_t r;
-  do r = Engine()();
+  do r = Generator()();
   while (r < threshold);
   return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r % span));
 }
@@ -56,7 +55,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Value() {
   // 24 bits, a float's precision; both 0 and 1 are reachable.
   constexpr uint64_t steps = (uint64_t{1} << 24) - 1;
-  return static_cast<float>(static_cast<double>(Engine()() >> 40) / static_cast<double>(steps));
+  return static_cast<float>(static_cast<double>(Generator()() >> 40) / static_cast<double>(steps));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -52,6 +52,7 @@ double Covered(const RawImage& layer) {
 class CharactersTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     dir = fs::temp_directory_path() / ("makeover_characters_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -72,7 +73,6 @@ class CharactersTest : public ::testing::TestWithParam<int> {
       return out;
     });
 
-    engine = std::make_unique<support::TestEngine>();
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     ASSERT_TRUE(p);
     platform = p.get();
@@ -86,7 +86,6 @@ class CharactersTest : public ::testing::TestWithParam<int> {
     engine->Frame();
   }
   void TearDown() override {
-    engine.reset();
     HostHooks::Reset();
     host::InstallHost(std::move(previousHost));
     Device::SetLanguageOverride("");
@@ -103,6 +102,7 @@ class CharactersTest : public ::testing::TestWithParam<int> {
                         fs::copy_options::overwrite_existing, ec);
     }
     fs::remove_all(dir);
+    engine.reset();
   }
 
   void Play(const std::string& file) {

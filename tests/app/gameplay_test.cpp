@@ -55,6 +55,7 @@ std::string Show(Color32 c) {
 class GamePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     dir = fs::temp_directory_path() / ("makeover_gameplay_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -75,7 +76,6 @@ class GamePlayTest : public ::testing::Test {
       return out;
     });
 
-    engine = std::make_unique<support::TestEngine>();
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     ASSERT_TRUE(p);
     platform = p.get();
@@ -87,7 +87,6 @@ class GamePlayTest : public ::testing::Test {
     engine->Frame();  // and starts
   }
   void TearDown() override {
-    engine.reset();
     HostHooks::Reset();
     host::InstallHost(std::move(previousHost));
     Device::SetLanguageOverride("");
@@ -102,6 +101,7 @@ class GamePlayTest : public ::testing::Test {
           fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
     }
     fs::remove_all(dir);
+    engine.reset();
   }
 
   // Plays a script of the data folder next to this file; screenshots land in `dir`.

@@ -59,15 +59,14 @@ class AudioTest : public testing::Test {
     WriteWav(dir / "Sounds" / "blip.wav", 0.05f);
   }
   void TearDown() override {
-    Audio::Close();
     Resources::SetRoot(MAKEOVER_ASSETS_DIR);
     fs::remove_all(dir);
   }
+  Engine engine;  // its sound device closes with it
   fs::path dir;
 };
 
 TEST_F(AudioTest, PlaysAndStopsHeadless) {
-  Engine engine;
   auto clip = AudioClip::LoadFile(dir / "Sounds" / "tone.wav");
   ASSERT_TRUE(clip);
   EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
@@ -121,7 +120,6 @@ TEST_F(AudioTest, LoadsByResourcePathAndFailsSoftly) {
   EXPECT_TRUE(log.Contains("Sounds/missing"));
 
   // A player without a clip, or with a file that is no sound, stays silent.
-  Engine engine;
   auto* src = SceneObject::Create("player")->AddComponent<AudioSource>();
   src->Play();
   EXPECT_FALSE(src->IsPlaying());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/util/Json.h"
+#include "core/Engine.h"
 #include "core/util/Random.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST(JsonHelpersTest, TypedReadsNeverThrow) {
 }
 
 TEST(RandomTest, EqualSeedsGiveEqualSequences) {
+  core::Engine engine;
   auto draw = [](uint64_t seed) {
     core::Random::Seed(seed);
     std::vector<double> out;
@@ -214,6 +216,7 @@ TEST(RandomTest, EqualSeedsGiveEqualSequences) {
 }
 
 TEST(RandomTest, IntRangesAreHalfOpen) {
+  core::Engine engine;
   core::Random::Seed(1);
   struct Case {
     int lo, hi;
@@ -237,6 +240,7 @@ TEST(RandomTest, IntRangesAreHalfOpen) {
 }
 
 TEST(RandomTest, FloatRangesAreClosed) {
+  core::Engine engine;
   core::Random::Seed(2);
   for (int i = 0; i < 5000; ++i) {
     const float v = core::Random::Range(0.5f, 2.0f);

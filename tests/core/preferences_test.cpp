@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
 #include "core/util/Json.h"
@@ -69,6 +70,7 @@ class PreferencesTest : public ::testing::Test {
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
   }
+  core::Engine engine;  // the store lives in it
   fs::path dir_, file_;
 };
 
@@ -430,6 +432,7 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesOneWholeGeneration) {
 }
 
 TEST(DataFolderTest, OverrideThenXdgThenHome) {
+  core::Engine engine;
   std::string tmpl = (fs::temp_directory_path() / "datafolder-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   const fs::path root = tmpl;

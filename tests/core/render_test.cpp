@@ -622,6 +622,7 @@ TEST_F(ResourcesTest, FindStaysInsideTheAssetsFolder) {
 }
 
 TEST(DeviceTest, LanguageUrlsAndEvents) {
+  Engine engine;
   Device::SetLanguageOverride("ZH");
   EXPECT_EQ(Device::SystemLanguage(), "zh");
   Device::SetLanguageOverride("");
@@ -657,6 +658,7 @@ TEST(DeviceTest, LanguageUrlsAndEvents) {
 }
 
 TEST(DeviceTest, TheEventLogTurnsOverAtItsLimitInWholeLines) {
+  Engine engine;
   fs::path dir = fs::temp_directory_path() / ("device_log_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   DataFolder::SetOverride(dir);

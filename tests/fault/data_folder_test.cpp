@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FaultSupport.h"
+#include "core/Engine.h"
 #include "core/platform/Device.h"
 #include "core/platform/ImageFile.h"
 #include "core/store/DataFolder.h"
@@ -93,6 +94,7 @@ const std::vector<Write>& Writes() {
 
 class DataFolderFault : public ::testing::TestWithParam<Folder> {
  protected:
+  core::Engine engine;  // the store and the data folder live in it
   fault::TempDir tmp;
   fs::path dir = tmp.Path() / "data";
   void SetUp() override { fs::create_directories(dir); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "FaultSupport.h"
+#include "core/Engine.h"
 #include "core/store/Preferences.h"
 #include "core/util/Log.h"
 #include "shell/BrawnManager.h"
@@ -60,6 +61,7 @@ void Send(int fd, char kind, int value) {
 }
 
 TEST(KilledWhileSaving, AThousandKillsTearNoFileAndLoseNoReward) {
+  core::Engine engine;
   fault::TempDir tmp;
   const fs::path file = tmp.Path() / "prefs.json";
   std::mt19937 rng(20240501);

@@ -46,6 +46,7 @@ inline std::shared_ptr<Texture2D> Solid(int w, int h, Color32 c) {
 class Scene : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     dir = fs::temp_directory_path() / ("makeover_catalogue_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
@@ -55,14 +56,12 @@ class Scene : public ::testing::Test {
     previousRoot = Resources::Root();
     Resources::SetRoot(dir / "assets");
     Templates::ClearCache();
-    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
     canvas = SceneObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     engine->Frame();  // the canvas takes the screen
   }
   void TearDown() override {
-    engine.reset();
     Time::SetTimeScale(1);
     services::SessionManager::Reset();
     Resources::SetRoot(previousRoot);
@@ -70,6 +69,7 @@ class Scene : public ::testing::Test {
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove_all(dir);
+    engine.reset();
   }
 
   // A plain picture at assets/makeover/<name>.png.

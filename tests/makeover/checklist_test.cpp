@@ -35,11 +35,11 @@ namespace fs = std::filesystem;
 class CheckListTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed
     prefsFile = fs::temp_directory_path() / ("makeover_checklist_" + std::to_string(getpid()) + ".json");
     Preferences::Open(prefsFile);
     services::SessionManager::Reset();
-    engine = std::make_unique<support::TestEngine>();
 
     SceneObject* root = SceneObject::Create("MusicManager", nullptr, false);
     sounds = SceneObject::Create("Sounds", root)->AddComponent<AudioSource>();
@@ -62,11 +62,11 @@ class CheckListTest : public ::testing::Test {
     engine->Frame();
   }
   void TearDown() override {
-    engine.reset();
     services::SessionManager::Reset();
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove(prefsFile);
+    engine.reset();
   }
 
   void Report(const char* category) {

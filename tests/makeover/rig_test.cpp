@@ -38,20 +38,20 @@ namespace fs = std::filesystem;
 class RigTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     prefsFile = fs::temp_directory_path() / ("makeover_rig_" + std::to_string(getpid()) + ".json");
     fs::remove(prefsFile);
     Preferences::Open(prefsFile);
     Input::Reset();
     services::SessionManager::Reset();
-    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
   }
   void TearDown() override {
-    engine.reset();
     services::SessionManager::Reset();
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove(prefsFile);
+    engine.reset();
   }
   template <class T>
   T* Make(const char* name, SceneObject* parent = nullptr) {

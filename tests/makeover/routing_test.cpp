@@ -98,6 +98,7 @@ constexpr auto E = PointerPhase::Ended;
 class RoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine = std::make_unique<support::TestEngine>();
     prefsFile = fs::temp_directory_path() / ("makeover_routing_" + std::to_string(getpid()) + ".json");
     fs::remove(prefsFile);
     Preferences::Open(prefsFile);
@@ -106,16 +107,15 @@ class RoutingTest : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previousHost = host::InstallHost(std::move(r));
-    engine = std::make_unique<support::TestEngine>();
     engine->AddSystem<EventSystem>();
   }
   void TearDown() override {
-    engine.reset();
     host::InstallHost(std::move(previousHost));
     host::AdMediation::Install(nullptr);
     Preferences::DeleteAll();
     Preferences::Save();
     fs::remove(prefsFile);
+    engine.reset();
   }
 
   // Builds the scene; tools and impacts are added before, the controller

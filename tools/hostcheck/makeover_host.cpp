@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Engine.h"
 #include "core/platform/Device.h"
 #include "core/util/Log.h"
 #include "host/ChannelObj.h"
@@ -66,6 +67,7 @@ int Catalogue() {
 }
 
 int Serve(int argc, char** argv) {
+  core::Engine engine;  // keeps the language and the clock the host reads
   host::DesktopHostOptions d;
   d.videoSeconds = 1;
   for (int i = 2; i < argc; ++i) {
