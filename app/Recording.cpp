@@ -27,7 +27,7 @@ std::string Today() {
 
 }  // namespace
 
-bool Recording::Prepare(const core::ProgramOptions& options, std::string& error) {
+bool Recording::Prepare(const Options& options, std::string& error) {
   options_ = options;
   wanted_ = !options.record.empty();
   if (!wanted_) return true;

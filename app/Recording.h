@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/script/Hooks.h"
+#include "app/Options.h"
 
 namespace core {
 class SdlPlatform;
@@ -16,14 +16,14 @@ namespace app {
 class Recording {
  public:
   // False with `error` when the file cannot be written.
-  bool Prepare(const core::ProgramOptions& options, std::string& error);
+  bool Prepare(const Options& options, std::string& error);
   // After the first frame, as a script would begin.
   void Start(core::SdlPlatform& screen);
   // The time since the last input and the last screen's picture.
   void Finish(core::SdlPlatform& screen);
 
  private:
-  core::ProgramOptions options_;
+  Options options_;
   bool wanted_ = false;
   bool freshData_ = true;
 };

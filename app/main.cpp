@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Reset.h"
 #include "core/Engine.h"
@@ -26,7 +27,6 @@
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
 #include "core/platform/SdlPlatform.h"
-#include "core/script/Hooks.h"
 #include "core/script/Script.h"
 #include "core/store/DataFolder.h"
 #include "core/time/Time.h"
@@ -34,6 +34,7 @@
 #include "core/util/Log.h"
 #include "core/util/Random.h"
 #include "frontend/Setup.h"
+#include "host/DesktopHost.h"
 #include "host/Setup.h"
 #include "makeover/Setup.h"
 #include "maker/Setup.h"
@@ -96,8 +97,8 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  core::ProgramOptions options;
-  if (auto problem = core::Program::ParseOptions(argc, argv, options)) {
+  app::Options options;
+  if (auto problem = app::ParseOptions(argc, argv, options)) {
     if (*problem == "help") {
       std::fputs(kUsage, stdout);
       core::Engine engine;  // the data folder override is the engine's
@@ -120,8 +121,6 @@ int main(int argc, char** argv) {
   }
 
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-  core::Program::SetOptions(options);
-
   // The engine owns the run's clock, input, store, sound and random numbers.
   core::Engine engine;
   if (!options.language.empty()) core::Device::SetLanguageOverride(options.language);
@@ -159,11 +158,20 @@ int main(int argc, char** argv) {
   engine.AddSystem<core::EventSystem>();
   core::Audio::Open();  // fails softly: the game goes on silent
 
+  // Each folder's start, in layer order, with the options it needs.
   std::string error;
-  if (!core::Program::RunStartHooks(error)) {
+  host::ProgramHostOptions hostOptions;
+  hostOptions.channelFile = options.channel;
+  hostOptions.hostLog = options.hostLog;
+  hostOptions.hostSocket = options.hostSocket;
+  hostOptions.scripted = !options.script.empty();
+  hostOptions.luckyBagOperations = options.luckyBags;
+  hostOptions.quit = [sdl] { sdl->RequestQuit(); };
+  if (!host::Start(hostOptions, error)) {
     std::fprintf(stderr, "makeover: %s\n", error.c_str());
     return 2;
   }
+  maker::Start({.consent = options.consent, .promoServer = options.promoServer});
 
   // The scene list, and the scene at position 0 (or --scene) to start with.
   if (!core::SceneFiles::LoadSceneList("scenes/list", &error)) {

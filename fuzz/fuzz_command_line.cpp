@@ -5,17 +5,18 @@
 // Input: words separated by NUL bytes; the first four are the values of
 // LANGUAGE, LANG, HOME and XDG_DATA_HOME (an empty word leaves it unset),
 // the rest the command line.
-// fuzz-libs: core
+// fuzz-libs: core app
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/Options.h"
 #include "core/platform/Device.h"
-#include "core/script/Hooks.h"
 #include "core/store/DataFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  [[maybe_unused]] static core::Engine* engine = new core::Engine();  // the language and data folder overrides live in it
   fuzz::QuietLog();
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<const char*> argv = {"makeover"};
   for (size_t i = 4; i < words.size(); ++i) argv.push_back(words[i].c_str());
 
-  core::ProgramOptions o;
-  auto problem = core::Program::ParseOptions(static_cast<int>(argv.size()), argv.data(), o);
+  app::Options o;
+  auto problem = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), o);
   if (problem) {
     FUZZ_CHECK(!problem->empty(), "an error says something");
   } else {

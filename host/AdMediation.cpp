@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/DesktopHost.h"
@@ -10,10 +11,8 @@
 
 namespace host {
 namespace {
-std::unique_ptr<AdMediation>& Slot() {
-  static std::unique_ptr<AdMediation> service;
-  return service;
-}
+// The engine's: a test's engine starts with none.
+std::unique_ptr<AdMediation>& Slot() { return core::Engine::Get().Owned<std::unique_ptr<AdMediation>>(); }
 }  // namespace
 
 std::unique_ptr<AdMediation> AdMediation::Install(std::unique_ptr<AdMediation> service) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/time/Calendar.h"
 #include "core/util/Log.h"
 #include "host/ClientIdeMessage.h"
@@ -13,10 +14,10 @@
 
 namespace host {
 namespace {
-std::function<int()>& Reader() {
-  static std::function<int()> reader;
-  return reader;
-}
+struct LanguageReader {
+  std::function<int()> read;
+};
+std::function<int()>& Reader() { return core::Engine::Get().Owned<LanguageReader>().read; }
 
 std::string DateText(const core::LocalDateTime& t) {
   char buf[32];

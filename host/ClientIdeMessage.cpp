@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Engine.h"
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
 #include "host/JOperateFunction.h"
+#include "host/NativeAdCanvas.h"
 #include "host/NativeAdViews.h"
 
 namespace host {
@@ -20,10 +22,13 @@ core::InstanceSlot<ClientIdeMessage> ClientIdeMessage::Instance;
 
 void ClientIdeMessage::Describe(core::TypeBuilder<ClientIdeMessage>& t) { t.Field("showExit", &ClientIdeMessage::showExit); }
 
-NativeAdViews& NativeAdViewHooks() {
-  static NativeAdViews hooks;
-  return hooks;
-}
+namespace {
+struct ViewTable {
+  NativeAdViews views = CanvasViews();
+};
+}  // namespace
+
+NativeAdViews& NativeAdViewHooks() { return core::Engine::Get().Owned<ViewTable>().views; }
 
 namespace {
 

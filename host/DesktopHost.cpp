@@ -8,7 +8,6 @@
 #include "core/assets/Resources.h"
 #include "core/platform/Device.h"
 #include "core/platform/Input.h"
-#include "core/platform/SdlPlatform.h"
 #include "core/scene/SceneObject.h"
 #include "core/script/Hooks.h"
 #include "core/script/Recorder.h"
@@ -18,6 +17,7 @@
 #include "host/ClientIdeMessage.h"
 #include "host/DesktopOverlay.h"
 #include "host/LineHost.h"
+#include "host/Setup.h"
 #include "host/TextFile.h"
 
 namespace host {
@@ -330,26 +330,7 @@ bool SetUpProgramHost(const ProgramHostOptions& options, std::string* error) {
   return ok;
 }
 
-namespace {
-
-// The program's start: the host for its options, and the way scripts talk to
-// it as the host would.
-const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOptions& o, std::string& error) {
-  ProgramHostOptions p;
-  p.channelFile = o.channel;
-  p.hostLog = o.hostLog;
-  p.scripted = !o.script.empty();
-  p.luckyBagOperations = o.luckyBags;
-  p.hostSocket = o.hostSocket;
-  p.quit = [] {
-    if (auto* platform = core::SdlPlatform::Current()) platform->RequestQuit();
-  };
-  std::error_code ec;
-  if (!p.channelFile.empty() && !std::filesystem::is_regular_file(p.channelFile, ec)) {
-    error = "--channel: no file " + p.channelFile.string();
-    return false;
-  }
-  if (!SetUpProgramHost(p, &error)) return false;
+void ConnectScripts() {
   // A script's host messages are the host's decisions too: a recording of a
   // scripted run keeps them.
   core::HostHooks::SetMessageHandler([](std::string name, std::string text) { Decide(name, text); });
@@ -369,9 +350,17 @@ const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOption
       for (auto& c : r->Commands()) out.push_back({c.command, c.text});
     return out;
   });
-  return true;
-});
+}
 
-}  // namespace
+bool Start(const ProgramHostOptions& options, std::string& error) {
+  std::error_code ec;
+  if (!options.channelFile.empty() && !std::filesystem::is_regular_file(options.channelFile, ec)) {
+    error = "--channel: no file " + options.channelFile.string();
+    return false;
+  }
+  if (!SetUpProgramHost(options, &error)) return false;
+  ConnectScripts();
+  return true;
+}
 
 }  // namespace host

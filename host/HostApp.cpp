@@ -14,10 +14,8 @@
 namespace host {
 namespace {
 
-std::unique_ptr<HostApp>& Slot() {
-  static std::unique_ptr<HostApp> app;
-  return app;
-}
+// The installed host is the engine's: it goes with it.
+std::unique_ptr<HostApp>& Slot() { return core::Engine::Get().Owned<std::unique_ptr<HostApp>>(); }
 
 // Runs the message on every component of `obj` that knows it. Nothing the
 // host sends may take the game down, so errors stop here.
@@ -61,10 +59,7 @@ HostApp* CurrentHost() { return Slot().get(); }
 
 namespace {
 
-MessageRoute& Route() {
-  static MessageRoute route;
-  return route;
-}
+MessageRoute& Route() { return core::Engine::Get().Owned<MessageRoute>(); }
 
 }  // namespace
 

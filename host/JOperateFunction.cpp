@@ -1,5 +1,6 @@
 #include "host/JOperateFunction.h"
 
+#include "core/Engine.h"
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
@@ -8,7 +9,10 @@
 namespace host {
 namespace {
 JOperateFunction::TemplateLoader& Loader() {
-  static JOperateFunction::TemplateLoader loader;
+  struct Slot {
+    JOperateFunction::TemplateLoader load;
+  };
+  JOperateFunction::TemplateLoader& loader = core::Engine::Get().Owned<Slot>().load;
   if (!loader)
     loader = [](std::string_view path, core::SceneObject* parent) { return core::Templates::Instantiate(path, parent); };
   return loader;

@@ -67,7 +67,7 @@ Creative CreativeOf(int type) {
 
 }  // namespace
 
-NativeAdViewBase::NativeAdViewBase(const Style& style) : style_(style) { InstallNativeAdViewHooks(); }
+NativeAdViewBase::NativeAdViewBase(const Style& style) : style_(style) {}
 
 void NativeAdViewBase::Report(std::string_view command) const {
   ClientIdeSystem::Control(command, std::string_view(adId));
@@ -362,8 +362,6 @@ void ADCanvasIconInfo::setIconShow(bool type) { SetActive(Icon_NativeGroup, type
 
 // ---- mask ----------------------------------------------------------------------
 
-JADMask::JADMask() { InstallNativeAdViewHooks(); }
-
 void JADMask::Start() { SetActive(View, false); }
 
 void JADMask::Show(std::string_view) { SetActive(View, false); }
@@ -393,8 +391,8 @@ NativeAdResult ShowIn(std::string_view json) {
 
 }  // namespace
 
-void InstallNativeAdViewHooks() {
-  NativeAdViews& h = NativeAdViewHooks();
+NativeAdViews CanvasViews() {
+  NativeAdViews h;
   h.showNative = &ShowIn<ADCanvasInfo>;
   h.showIcon = &ShowIn<ADCanvasIconInfo>;
   h.closeNative = [] {
@@ -417,10 +415,7 @@ void InstallNativeAdViewHooks() {
     if (m) m->Show("");
     return m != nullptr;
   };
-}
-
-namespace {
-[[maybe_unused]] const bool kHooked = (InstallNativeAdViewHooks(), true);
+  return h;
 }
 
 // ---- data files ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/scene/Component.h"
+#include "host/NativeAdViews.h"
 #include "core/scene/Ref.h"
 #include "core/scene/SceneObject.h"
 #include "host/NativeAdData.h"
@@ -159,14 +160,13 @@ class JADMask : public core::Component {
   static void Describe(core::TypeBuilder<JADMask>& t);
   core::Ref<core::SceneObject> View;
 
-  JADMask();
   void Start() override;
   // Hides the mask; the argument is not read.
   void Show(std::string_view val);
 };
 
-// Puts the views behind the message receiver's hooks (NativeAdViews.h).
-// Runs when this code is linked and again whenever a view is made.
-void InstallNativeAdViewHooks();
+// The views behind the message receiver's hooks (NativeAdViews.h): each
+// engine's table starts with these.
+NativeAdViews CanvasViews();
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #pragma once
-// Where the message receiver hands native advertisement messages. The
-// in-game advertisement views install these when their code is linked; until
-// then the receiver logs that no view exists.
+// Where the message receiver hands native advertisement messages: the
+// in-game advertisement views (CanvasViews), one table per engine. A test may
+// put its own functions in; an empty one logs that no view exists.
 #include <functional>
 #include <string_view>
 

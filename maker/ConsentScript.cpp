@@ -4,7 +4,6 @@
 #include "core/platform/Device.h"
 #include "core/render/Sprite.h"
 #include "core/scene/SceneObject.h"
-#include "core/script/Hooks.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Button.h"
 #include "core/ui/Image.h"
@@ -54,12 +53,6 @@ void Bind(const core::Ref<core::Image>& picture, ConsentScript* self, void (Cons
   if (auto* button = img->Object().GetComponent<core::Button>())
     self->Keep(button->onClick.Subscribe([self, op] { (self->*op)(); }));
 }
-
-// --consent yes|no answers the dialog before the first scene loads.
-const bool kStartHook = core::Program::AddStartHook([](const core::ProgramOptions& o, std::string&) {
-  if (!o.consent.empty()) ConsentScript::StoreAnswer(o.consent == "yes");
-  return true;
-});
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/data/Registry.h"
 #include "core/net/Http.h"
 #include "core/platform/Device.h"
 #include "core/render/Texture2D.h"
-#include "core/script/Hooks.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
@@ -26,14 +26,12 @@ constexpr double kRotationSeconds = 3;
 constexpr size_t kMaxPackages = 64;
 constexpr size_t kMaxPackageLength = 255;
 
-std::string& ServerOverride() {
-  static std::string address;
-  return address;
-}
-bool& HasServerOverride() {
-  static bool set = false;
-  return set;
-}
+struct Server {
+  std::string address;
+  bool set = false;
+};
+std::string& ServerOverride() { return core::Engine::Get().Owned<Server>().address; }
+bool& HasServerOverride() { return core::Engine::Get().Owned<Server>().set; }
 
 core::HttpOptions TextOptions() {
   core::HttpOptions o;
@@ -256,11 +254,3 @@ void CustomCrossPromo::Describe(core::TypeBuilder<CustomCrossPromo>& t) {
 
 }  // namespace VelmCrossPromoSystem
 
-namespace {
-// The program's --promo-server option; without it the stored setting (if any) holds.
-[[maybe_unused]] const bool kPromoServerHook =
-    core::Program::AddStartHook([](const core::ProgramOptions& o, std::string&) {
-      if (!o.promoServer.empty()) VelmCrossPromoSystem::CustomCrossPromo::SetServerAddress(o.promoServer);
-      return true;
-    });
-}  // namespace

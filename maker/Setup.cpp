@@ -12,4 +12,10 @@ void Register(core::TypeRegistry& types) {
   types.Add<VelmCrossPromoSystem::CustomCrossPromo>();
 }
 
+void Start(const StartOptions& options) {
+  if (!options.consent.empty()) ConsentScript::StoreAnswer(options.consent == "yes");
+  // Without a server given, the stored setting (if any) holds.
+  if (!options.promoServer.empty()) VelmCrossPromoSystem::CustomCrossPromo::SetServerAddress(options.promoServer);
+}
+
 }  // namespace maker

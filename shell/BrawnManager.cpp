@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Engine.h"
 #include "core/store/Preferences.h"
 #include "core/time/Calendar.h"
 #include "core/time/Time.h"
@@ -28,10 +29,7 @@ bool Digits(std::string_view s, size_t at, size_t n, int& out) {
 
 }  // namespace
 
-BrawnManager& BrawnManager::Instance() {
-  static BrawnManager manager;
-  return manager;
-}
+BrawnManager& BrawnManager::Instance() { return core::Engine::Get().Owned<BrawnManager>(); }
 
 void BrawnManager::Forget() {
   lastResetSave_ = -1;

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+class Engine;
+}
+
 namespace shell {
 
 class BrawnManager {
@@ -66,6 +70,7 @@ class BrawnManager {
   static constexpr std::string_view kBrawnsTimeKey = "BrawnsTime";
 
  private:
+  friend class core::Engine;  // one per engine
   BrawnManager() = default;
   static int Bounded(long long value);
   void ResetReference(TimePoint now);

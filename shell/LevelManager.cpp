@@ -1,15 +1,13 @@
 #include "shell/LevelManager.h"
 
+#include "core/Engine.h"
 #include "core/scene/Scene.h"
 #include "core/store/Preferences.h"
 #include "core/util/Random.h"
 
 namespace shell {
 
-LevelManager& LevelManager::Instance() {
-  static LevelManager manager;
-  return manager;
-}
+LevelManager& LevelManager::Instance() { return core::Engine::Get().Owned<LevelManager>(); }
 
 int LevelManager::Level() {
   if (level == 0) level = core::Preferences::GetInt(levelPPName, 0);

@@ -9,6 +9,10 @@
 #include "core/scene/Ref.h"
 #include "core/scene/SceneObject.h"
 
+namespace core {
+class Engine;
+}
+
 namespace shell {
 
 class LevelManager {
@@ -35,6 +39,7 @@ class LevelManager {
   static constexpr std::string_view kLevelScene = "GameScene";
 
  private:
+  friend class core::Engine;  // one per engine
   LevelManager() = default;
 };
 

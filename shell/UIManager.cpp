@@ -5,16 +5,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/Engine.h"
 #include "core/data/DataFile.h"
 #include "core/platform/Input.h"
 #include "core/util/Log.h"
 
 namespace shell {
 
-UIManager& UIManager::Instance() {
-  static UIManager manager;
-  return manager;
-}
+UIManager& UIManager::Instance() { return core::Engine::Get().Owned<UIManager>(); }
 
 std::string UIManager::SimpleName(const std::type_info& type) {
   int status = 0;

@@ -11,6 +11,10 @@
 #include "core/scene/SceneObject.h"
 #include "shell/BasePanel.h"
 
+namespace core {
+class Engine;
+}
+
 namespace shell {
 
 class UIManager {
@@ -63,6 +67,7 @@ class UIManager {
   static constexpr std::string_view kPanelFolder = "UI/";
 
  private:
+  friend class core::Engine;  // one per engine
   UIManager() = default;
 };
 

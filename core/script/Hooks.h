@@ -1,64 +1,12 @@
 #pragma once
-// Seams between the program, scripted play and the host layer. The program
-// (app/) fills ProgramOptions from its command line; the host layer (host/)
-// reads what it needs in a start hook and installs the handlers scripts use
-// to talk to it as the host would.
-//
-//   // host/DesktopHost.cpp
-//   static const bool hooked = core::Program::AddStartHook(
-//       [](const core::ProgramOptions& o, std::string& error) {
-//         ... open o.hostLog, read o.channel; false + error stops the program ...
-//         core::HostHooks::SetMessageHandler([](std::string name, std::string text) { ... });
-//         core::HostHooks::SetCommandLog([] { return ...commands received so far...; });
-//         return true;
-//       });
-#include <cstdint>
-#include <filesystem>
+// Seams between scripted play and the host layer: the host layer (host::Start)
+// installs the handlers scripts use to talk to it as the host would. They are
+// the engine's, so a test's engine starts with none.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace core {
-
-struct ProgramOptions {
-  bool headless = false;
-  int width = 1080, height = 1920;
-  std::string language;                // "zh", "en" or empty (the system's)
-  std::filesystem::path dataDir;       // empty: the default data folder
-  bool hasSeed = false;
-  uint64_t seed = 0;
-  std::filesystem::path script;        // empty: no script
-  std::filesystem::path hostLog;       // --host-log: every host command as a JSON line
-  std::filesystem::path channel;       // --channel: channel configuration file
-  long frames = -1;                    // --frames: stop after this many (-1: no limit)
-  std::string startScene;              // --scene: start there instead of list position 0
-  std::string promoServer;             // --promo-server: base address of the cross-promotion server
-  bool luckyBags = false;              // --lucky-bags: the desktop host starts the lucky-bag events
-  std::string consent;                 // --consent: "yes" or "no" stored as the consent dialog's answer; empty: ask
-  std::filesystem::path record;        // --record: write the player's input as a script
-  std::filesystem::path hostSocket;    // --host-socket: the host answers over this local socket
-  bool reset = false;                  // --reset: clear the progress (after asking) and stop
-};
-
-class Program {
- public:
-  using StartHook = std::function<bool(const ProgramOptions&, std::string& error)>;
-
-  // The options of this run (defaults until the program sets them).
-  static const ProgramOptions& Options();
-  static void SetOptions(ProgramOptions options);
-  // Fills `o` from the command line (argv[0] is the program); an error text
-  // when it is wrong, "help" when --help was asked.
-  static std::optional<std::string> ParseOptions(int argc, const char* const* argv, ProgramOptions& o);
-
-  // Hooks run once by the program after the engine and platform exist and
-  // before the first scene loads, in the order added. Call from a static
-  // initialiser; returns true so it can initialise a constant.
-  static bool AddStartHook(StartHook hook);
-  // Runs them; the first that fails stops the rest and gives its error.
-  static bool RunStartHooks(std::string& error);
-};
 
 // A host command as the host received it.
 struct HostCommandRecord {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/Engine.h"
 #include "core/data/Registry.h"
 #include "core/platform/Device.h"
 #include "core/platform/Input.h"
@@ -53,10 +54,7 @@ struct State {
   bool ignoring = false;  // the press under way is the layer's
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Engine::Get().Owned<State>(); }
 
 // The start of the frame that acts on what arrives now.
 double FrameStart() { return Time::RealTime() - Time::UnscaledDeltaTime(); }

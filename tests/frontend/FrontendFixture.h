@@ -19,7 +19,6 @@
 #include "core/platform/Input.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
-#include "core/script/Hooks.h"
 #include "core/script/Script.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
@@ -27,6 +26,7 @@
 #include "core/ui/EventSystem.h"
 #include "services/LanguageManager.h"
 #include "host/HostFixture.h"
+#include "host/Setup.h"
 #include "services/SessionManager.h"
 
 // Whether a scene or template file (or a template it copies) carries a
@@ -74,19 +74,10 @@ class FrontendTest : public HostFixture {
     engine.AddSystem<core::EventSystem>();
     SetLanguage("en");
     services::SessionManager::Reset();
-    core::HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
-    core::HostHooks::SetCommandLog([this] {
-      std::vector<core::HostCommandRecord> out;
-      for (auto& c : rec->Commands()) out.push_back({c.command, c.text});
-      return out;
-    });
+    host::ConnectScripts();  // as the program does: scripts talk to the recording host
   }
   void TearDown() override {
-    core::HostHooks::Reset();
-    core::Device::SetLanguageOverride("");
     services::LanguageManager::mLanguage = services::Language::English;
-    HostFixture::TearDown();
-    core::DataFolder::SetOverride({});
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }

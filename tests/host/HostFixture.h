@@ -22,13 +22,7 @@ class HostFixture : public ::testing::Test {
   void SetUp() override {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
-    previous_ = host::InstallHost(std::move(r));
-  }
-  void TearDown() override {
-    host::InstallHost(std::move(previous_));
-    host::SetLanguageReader(nullptr);
-    host::JOperateFunction::SetTemplateLoader(nullptr);
-    host::NativeAdViewHooks() = {};
+    host::InstallHost(std::move(r));
   }
 
   // The desktop host behind the recorder.
@@ -62,9 +56,8 @@ class HostFixture : public ::testing::Test {
     return out;
   }
 
+  // Everything the game keeps for a run (host, hooks, clock, store) is the
+  // engine's and goes with it.
   support::TestEngine engine;
   host::RecordingHost* rec = nullptr;
-
- private:
-  std::unique_ptr<host::HostApp> previous_;
 };

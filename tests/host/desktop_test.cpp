@@ -15,6 +15,7 @@
 #include "host/AdMediation.h"
 #include "host/ClientIdeSystem.h"
 #include "host/DesktopOverlay.h"
+#include "host/Setup.h"
 
 using host::ClientIdeSystem;
 using host::DesktopHost;
@@ -308,13 +309,12 @@ TEST_F(DesktopTest, ProgramHostRecordsCommandsForScriptsAndItsLog) {
   host::AdMediation::Install(nullptr);
 }
 
-TEST_F(DesktopTest, ProgramStartHookConnectsScriptsToTheHost) {
-  core::ProgramOptions o;
-  o.script = "play.txt";
+TEST_F(DesktopTest, ProgramStartConnectsScriptsToTheHost) {
+  host::ProgramHostOptions o;
+  o.scripted = true;
   o.hostLog = WriteFile("script-host.log", "");
-  core::Program::SetOptions(o);
   std::string error;
-  ASSERT_TRUE(core::Program::RunStartHooks(error)) << error;
+  ASSERT_TRUE(host::Start(o, error)) << error;
   MakeReceiver();
   std::vector<bool> got;
   ClientIdeSystem::Control("ADShowVideo", "unLock", [&](bool ok) { got.push_back(ok); });
@@ -328,13 +328,9 @@ TEST_F(DesktopTest, ProgramStartHookConnectsScriptsToTheHost) {
   EXPECT_EQ(cmds[0].name, "onReady");
   EXPECT_EQ(cmds[1].text, "unLock");
 
-  o.channel = "/no/such/channel.json";
-  core::Program::SetOptions(o);
-  EXPECT_FALSE(core::Program::RunStartHooks(error));
+  o.channelFile = "/no/such/channel.json";
+  EXPECT_FALSE(host::Start(o, error));
   EXPECT_NE(error.find("--channel"), std::string::npos);
-  core::Program::SetOptions({});
-  core::HostHooks::Reset();
-  host::AdMediation::Install(nullptr);
 }
 
 }  // namespace

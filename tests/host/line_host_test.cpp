@@ -105,7 +105,6 @@ class LineHostTest : public HostFixture {
     if (peer_ >= 0) ::close(peer_);
     ::close(listener_);
     std::filesystem::remove_all(dir_);
-    HostFixture::TearDown();
   }
   // The game reads between frames: a long write runs frames until it is in.
   void HostWrites(const std::string& text) {

@@ -41,7 +41,7 @@ class PrizesFixture : public ::testing::Test {
   void SetUp() override {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
-    previousHost_ = host::InstallHost(std::move(r));
+    host::InstallHost(std::move(r));
     host::SetLanguageReader([] { return static_cast<int>(services::LanguageManager::mLanguage); });
     services::LanguageManager::mLanguage = services::Language::English;
 
@@ -66,10 +66,6 @@ class PrizesFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    core::Time::SetClock(nullptr);
-    core::Time::SetTimeScale(1);
-    host::InstallHost(std::move(previousHost_));
-    host::SetLanguageReader(nullptr);
     services::LanguageManager::mLanguage = services::Language::English;
     std::error_code ec;
     std::filesystem::remove(file_, ec);
@@ -173,6 +169,5 @@ class PrizesFixture : public ::testing::Test {
   std::shared_ptr<CalendarClock> clock;
 
  private:
-  std::unique_ptr<host::HostApp> previousHost_;
   std::filesystem::path file_;
 };
