@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/Platform.h"
 #include "core/scene/Scene.h"
 
 namespace core {
@@ -26,15 +27,6 @@ class System {
   virtual void Update() {}
   // Called when the engine shuts down, before the scenes are destroyed.
   virtual void Shutdown() {}
-};
-
-// What the platform layer supplies around the frame: input and drawing.
-class Platform {
- public:
-  virtual ~Platform() = default;
-  virtual void PollInput() {}
-  virtual void Render() {}
-  virtual bool QuitRequested() const { return false; }
 };
 
 class Engine {

@@ -1,7 +1,7 @@
 #include "frontend/Activity8.h"
 
+#include "core/Engine.h"
 #include "core/data/Registry.h"
-#include "core/platform/SdlPlatform.h"
 #include "core/scene/Scene.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
@@ -28,7 +28,7 @@ std::filesystem::path Activity8::ScreenshotPath() { return core::DataFolder::Pat
 void Activity8::CaptureScreenshot() {
   if (services::MusicManager* m = services::MusicManager::instance.Get()) m->PlayMusic(m->CameraSound);
   // Encoded off the main thread; the file appears whole (temp + rename) or not at all.
-  if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
+  if (core::Platform* platform = core::Engine::Get().GetPlatform()) {
     makeover::BlinkScript::OpenEveryEye();  // a picture with open eyes
     if (CameraFlash* f = flash.Get()) f->Object().SetActive(false);  // nor the last flash
     std::filesystem::path file = ScreenshotPath();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Engine.h"
 #include "core/data/DataFile.h"
 #include "core/data/Registry.h"
-#include "core/platform/SdlPlatform.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
@@ -271,7 +271,7 @@ void GameManager::RemoveGem() {
 }
 
 void GameManager::CaptureAndSave(std::function<void(bool)> saved) {
-  if (core::SdlPlatform* platform = core::SdlPlatform::Current()) {
+  if (core::Platform* platform = core::Engine::Get().GetPlatform()) {
     // Nobody wants the picture where she blinked.
     BlinkScript::OpenEveryEye();
     std::filesystem::path file = core::DataFolder::Path() / "MyTovik.png";

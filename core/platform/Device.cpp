@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Engine.h"
-#include "core/platform/SdlPlatform.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
 
@@ -105,7 +104,8 @@ std::string IsoNow() {
 }  // namespace
 
 Vector2 Device::ScreenSize() {
-  if (SdlPlatform* p = SdlPlatform::Current()) return p->ScreenSize();
+  if (Engine::Exists())
+    if (Platform* p = Engine::Get().GetPlatform()) return p->ScreenSize();
   return {1080, 1920};
 }
 
@@ -133,7 +133,7 @@ bool Device::OpenURL(std::string_view url) {
     return false;
   }
   if (UrlOpener()) return UrlOpener()(url);
-  SdlPlatform* p = SdlPlatform::Current();
+  Platform* p = Engine::Exists() ? Engine::Get().GetPlatform() : nullptr;
   if (!p || p->Headless()) {
     Log::Info("OpenURL (no display): " + std::string(url));
     return true;

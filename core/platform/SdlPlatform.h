@@ -35,30 +35,30 @@ class SdlPlatform : public Platform {
   void PollInput() override;
   void Render() override;
   bool QuitRequested() const override;
-  void RequestQuit();
+  void RequestQuit() override;
 
-  bool Headless() const;
+  bool Headless() const override;
   // Screen pixels the canvases fit to.
-  Vector2 ScreenSize() const;
+  Vector2 ScreenSize() const override;
   // Headless: changes the offscreen target; interactive: resizes the window.
   void SetScreenSize(int width, int height);
 
   // The pixel at (x, y), bottom-left origin; draws the frame first if needed.
   // Out of range: (0, 0, 0, 0).
-  Color32 ReadPixel(int x, int y);
+  Color32 ReadPixel(int x, int y) override;
   // Writes the current frame, all of what the screen shows, as PNG (temp
   // file, then rename).
-  bool SaveScreenshot(const std::filesystem::path& path);
+  bool SaveScreenshot(const std::filesystem::path& path) override;
   // The game's picture of itself: takes the pixels of this frame now,
   // without the canvases left out of pictures (Canvas::inPictures), and
   // encodes on a worker thread; `done` runs on the main thread during a
   // later PollInput or FinishScreenshots (callbacks still pending when the
   // platform closes are dropped).
-  void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {});
+  void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {}) override;
   // Waits for screenshots still being encoded and runs their callbacks.
   void FinishScreenshots();
   // The same for at most `seconds` of real time; true when none is left.
-  bool FinishScreenshots(double seconds);
+  bool FinishScreenshots(double seconds) override;
 
   // Forces the next pixel read to draw again.
   void Invalidate();

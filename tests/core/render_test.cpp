@@ -621,6 +621,27 @@ TEST_F(ResourcesTest, FindStaysInsideTheAssetsFolder) {
   EXPECT_EQ(Resources::LoadText("secret").value_or(""), "outside");
 }
 
+// Tests that need a screen but no pixels: the size is the null screen's, and
+// a picture is refused after the frame, as a real one would answer.
+TEST(NullPlatformTest, SizeWithoutPixels) {
+  Engine engine;
+  EXPECT_EQ(Device::ScreenSize(), Vector2(1080, 1920));  // no platform: the default screen
+  auto owned = std::make_unique<NullPlatform>(Vector2(360, 640));
+  NullPlatform* null = owned.get();
+  engine.SetPlatform(std::move(owned));
+  EXPECT_EQ(Device::ScreenSize(), Vector2(360, 640));
+  EXPECT_EQ(engine.GetPlatform()->ReadPixel(10, 10), Color32{});
+  EXPECT_FALSE(engine.GetPlatform()->SaveScreenshot("never.png"));
+  std::vector<bool> answers;
+  engine.GetPlatform()->SaveScreenshotAsync("never.png", [&](bool ok) { answers.push_back(ok); });
+  EXPECT_TRUE(answers.empty());
+  engine.Frame();
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_FALSE(fs::exists("never.png"));
+  null->RequestQuit();
+  EXPECT_TRUE(engine.GetPlatform()->QuitRequested());
+}
+
 TEST(DeviceTest, LanguageUrlsAndEvents) {
   Engine engine;
   Device::SetLanguageOverride("ZH");
