@@ -4,6 +4,7 @@
 //              the line to the previous point, the upload);
 //   merge:     the mask composited over the colour layer, both 1024 x 1024;
 //   switch:    the engine pointed back at another layer's mask (a tab switch).
+// bench-libs: makeover
 #include <benchmark/benchmark.h>
 
 #include <cmath>

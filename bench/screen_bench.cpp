@@ -3,6 +3,7 @@
 // busiest shell screen, the daily sign-in open over it. Each iteration is
 // Engine::Frame plus a drawn frame read back (so the GPU work has finished),
 // against the same on an empty scene, measured in the same run.
+// bench-libs: frontend
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
