@@ -58,14 +58,7 @@ inline bool FileCarries(const char* file, const std::string& type) {
 class FrontendTest : public HostFixture {
  protected:
   void SetUp() override {
-    HostFixture::SetUp();
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::temp_directory_path() /
-          ("makeover_frontend_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    core::DataFolder::SetOverride(dir);
-    core::Preferences::Open(dir / "prefs.json");
+    UseStore();
     core::Resources::SetRoot(MAKEOVER_ASSETS_DIR);
     core::Templates::ClearCache();
     ASSERT_TRUE(core::SceneFiles::LoadSceneList());
@@ -76,11 +69,7 @@ class FrontendTest : public HostFixture {
     services::SessionManager::Reset();
     host::ConnectScripts();  // as the program does: scripts talk to the recording host
   }
-  void TearDown() override {
-    services::LanguageManager::mLanguage = services::Language::English;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void TearDown() override { services::LanguageManager::mLanguage = services::Language::English; }
 
   // The device language and the current language (as a manager would set it).
   void SetLanguage(const std::string& code) {
@@ -110,6 +99,4 @@ class FrontendTest : public HostFixture {
     core::Input::InjectPointer(0, core::PointerPhase::Ended, p);
     engine.Frame();
   }
-
-  std::filesystem::path dir;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// A running engine with the shell's panels built from their real templates,
-// a recording host, a message receiver, a store in a temporary file and a
-// local calendar the test sets.
+// The game's fixture with the shell's panels built from their real
+// templates, a message receiver, a store in a fresh folder and a local
+// calendar the test sets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,48 +28,23 @@
 #include "shell/BrawnManager.h"
 #include "shell/TipsPanel.h"
 #include "shell/UIManager.h"
-#include "support/TestEngine.h"
+#include "support/GameFixture.h"
 
-class CalendarClock : public core::LocalClock {
- public:
-  std::chrono::system_clock::time_point now;
-  std::chrono::system_clock::time_point Now() const override { return now; }
-};
-
-class PrizesFixture : public ::testing::Test {
+class PrizesFixture : public support::GameFixture {
  protected:
   void SetUp() override {
-    auto r = std::make_unique<host::RecordingHost>();
-    rec = r.get();
-    host::InstallHost(std::move(r));
     host::SetLanguageReader([] { return static_cast<int>(services::LanguageManager::mLanguage); });
     services::LanguageManager::mLanguage = services::Language::English;
-
-    file_ = std::filesystem::temp_directory_path() /
-            ("prizes_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    std::filesystem::remove(file_);
-    core::Preferences::Open(file_);
-    shell::BrawnManager::Instance().Forget();
+    UseStore();
     core::Random::Seed(7);
-
     engine.AddSystem<core::EventSystem>();
-    clock = std::make_shared<CalendarClock>();
+    UseClock({});
     SetDay(2024, 12, 17);
-    core::Time::SetClock(clock);
-
-    auto* obj = core::SceneObject::Create("ClientIdeMessage", nullptr, false);
-    receiver = obj->AddComponent<host::ClientIdeMessage>();
-    obj->SetActive(true);
+    receiver = MakeReceiver();
     engine.Frame();
     rec->Clear();
   }
-
-  void TearDown() override {
-    services::LanguageManager::mLanguage = services::Language::English;
-    std::error_code ec;
-    std::filesystem::remove(file_, ec);
-  }
+  void TearDown() override { services::LanguageManager::mLanguage = services::Language::English; }
 
   // Local noon of a calendar day, far from any change of the clocks.
   void SetDay(int y, int m, int d, int hour = 12) {
@@ -82,10 +57,6 @@ class PrizesFixture : public ::testing::Test {
     clock->now = std::chrono::system_clock::from_time_t(std::mktime(&tm));
   }
   void NextDays(int days) { clock->now += std::chrono::hours(24 * days); }
-
-  void Frames(int n = 1) { engine.RunFrames(n); }
-  void Real(double seconds) { engine.RunFor(seconds, true); }
-  void Game(double seconds) { engine.RunFor(seconds, false); }
 
   // Shows a panel and lets its Init run.
   template <class P>
@@ -103,21 +74,6 @@ class PrizesFixture : public ::testing::Test {
     Real(0.7);
   }
 
-  void Host(std::string_view message, std::string_view text = "") {
-    host::DeliverHostMessage(message, text);
-    engine.Frame();
-  }
-  // "command|text" of every command since the last call.
-  std::vector<std::string> Sent() {
-    std::vector<std::string> out;
-    for (auto& c : rec->Take()) out.push_back(c.command + "|" + c.text);
-    return out;
-  }
-  static size_t Count(const std::vector<std::string>& sent, const std::string& what) {
-    size_t n = 0;
-    for (auto& s : sent) n += s == what;
-    return n;
-  }
   static std::vector<std::string> Notices(const std::vector<std::string>& sent) {
     std::vector<std::string> out;
     for (auto& s : sent)
@@ -125,10 +81,6 @@ class PrizesFixture : public ::testing::Test {
     return out;
   }
 
-  static void Tap(const core::Ref<core::Button>& b) {
-    ASSERT_TRUE(b) << "no such button";
-    b->Press();
-  }
   static bool Shown(const core::SceneObject* o) { return o && o->ActiveInHierarchy(); }
   template <class C>
   static bool Shown(const core::Ref<C>& c) {
@@ -163,11 +115,5 @@ class PrizesFixture : public ::testing::Test {
   shell::UIManager& ui() { return shell::UIManager::Instance(); }
   shell::BrawnManager& bm() { return shell::BrawnManager::Instance(); }
 
-  support::TestEngine engine;
-  host::RecordingHost* rec = nullptr;
   host::ClientIdeMessage* receiver = nullptr;
-  std::shared_ptr<CalendarClock> clock;
-
- private:
-  std::filesystem::path file_;
 };
