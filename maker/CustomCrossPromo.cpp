@@ -11,6 +11,7 @@
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
+#include "host/OutsideGate.h"
 #include "maker/ConsoliVelmUtills.h"
 
 namespace VelmCrossPromoSystem {
@@ -242,10 +243,15 @@ void CustomCrossPromo::onClick() {
   if (!promotionalSprites || currentPromotionIndex < 0 ||
       currentPromotionIndex >= static_cast<int>(promotionalSprites->size()))
     return;
-  updateClickCounter();
-  const std::string& package = (*promotionalSprites)[static_cast<size_t>(currentPromotionIndex)]._package;
-  core::Device::OpenURL(std::string(kStorePage) + maker::ConsoliVelmUtills::MyEscapeURL(package));
-  maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
+  // The store page is outside the game: it opens, and counts as a click,
+  // only once a grown-up passed the gate (the tile may have turned by then).
+  std::string package = (*promotionalSprites)[static_cast<size_t>(currentPromotionIndex)]._package;
+  core::Ref<CustomCrossPromo> self(this);
+  host::OutsideGate::Pass([self, package] {
+    if (CustomCrossPromo* p = self.Get()) p->updateClickCounter();
+    core::Device::OpenURL(std::string(kStorePage) + maker::ConsoliVelmUtills::MyEscapeURL(package));
+    maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
+  });
 }
 
 void CustomCrossPromo::Describe(core::TypeBuilder<CustomCrossPromo>& t) {
