@@ -10,7 +10,7 @@ OutsideGate::Guard& Current() {
 }
 }  // namespace
 
-void OutsideGate::SetGuard(Guard guard) { Current() = std::move(guard); }
+OutsideGate::Guard OutsideGate::SetGuard(Guard guard) { return std::exchange(Current(), std::move(guard)); }
 
 void OutsideGate::Pass(Action action) {
   if (!action) return;

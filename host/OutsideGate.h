@@ -13,7 +13,8 @@ class OutsideGate {
   // Receives the action and runs it (or drops it) when it decides.
   using Guard = std::function<void(Action)>;
 
-  static void SetGuard(Guard guard);  // empty: actions run at once
+  // Empty: actions run at once. Gives back the guard it replaces.
+  static Guard SetGuard(Guard guard);
   static void Pass(Action action);
 };
 

@@ -243,12 +243,11 @@ void CustomCrossPromo::onClick() {
   if (!promotionalSprites || currentPromotionIndex < 0 ||
       currentPromotionIndex >= static_cast<int>(promotionalSprites->size()))
     return;
-  // The store page is outside the game: it opens, and counts as a click,
-  // only once a grown-up passed the gate (the tile may have turned by then).
+  updateClickCounter();
+  // The store page is outside the game: it opens only once a grown-up passed
+  // the gate, for the game tapped (the tile may have turned by then).
   std::string package = (*promotionalSprites)[static_cast<size_t>(currentPromotionIndex)]._package;
-  core::Ref<CustomCrossPromo> self(this);
-  host::OutsideGate::Pass([self, package] {
-    if (CustomCrossPromo* p = self.Get()) p->updateClickCounter();
+  host::OutsideGate::Pass([package] {
     core::Device::OpenURL(std::string(kStorePage) + maker::ConsoliVelmUtills::MyEscapeURL(package));
     maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
   });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Engine.h"
@@ -15,6 +16,7 @@
 #include "host/HostLanguage.h"
 #include "host/JOperateFunction.h"
 #include "host/NativeAdViews.h"
+#include "host/OutsideGate.h"
 #include "support/TestEngine.h"
 
 class HostFixture : public ::testing::Test {
@@ -23,13 +25,25 @@ class HostFixture : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previous_ = host::InstallHost(std::move(r));
+    // Outside actions wait here, as behind the grown-up gate.
+    previousGuard_ = host::OutsideGate::SetGuard([this](host::OutsideGate::Action a) { heldOutside = std::move(a); });
   }
   void TearDown() override {
     host::InstallHost(std::move(previous_));
     host::SetLanguageReader(nullptr);
     host::JOperateFunction::SetTemplateLoader(nullptr);
     host::NativeAdViewHooks() = {};
+    host::OutsideGate::SetGuard(std::move(previousGuard_));
   }
+
+  // Lets the outside action that waits at the gate through; false when none waits.
+  bool PassGate() {
+    auto action = std::exchange(heldOutside, nullptr);
+    if (!action) return false;
+    action();
+    return true;
+  }
+  host::OutsideGate::Action heldOutside;
 
   // The desktop host behind the recorder.
   host::DesktopHost* UseDesktop(const std::function<void(host::DesktopHostOptions&)>& set = nullptr) {
@@ -67,4 +81,5 @@ class HostFixture : public ::testing::Test {
 
  private:
   std::unique_ptr<host::HostApp> previous_;
+  host::OutsideGate::Guard previousGuard_;
 };
