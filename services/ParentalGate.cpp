@@ -58,10 +58,10 @@ void ParentalGate::Install() {
 
 bool ParentalGate::Locked() { return core::Time::RealTime() < State().lockedUntil; }
 
-void ParentalGate::Ask(host::OutsideGate::Action action) {
+void ParentalGate::Ask(host::OutsideGate::Action action, bool evenWhenOff) {
   if (!action) return;
   auto* receiver = host::ClientIdeMessage::Instance.Get();
-  if (receiver && !receiver->parentalGate) {
+  if (!evenWhenOff && receiver && !receiver->parentalGate) {
     action();
     return;
   }

@@ -48,8 +48,10 @@ class ParentalGate : public core::Component {
   // forgets wrong answers and locks of an earlier run.
   static void Install();
   // Shows the gate for `action`, or runs it at once when the channel
-  // switched the gate off. While a gate is open a second request is dropped.
-  static void Ask(host::OutsideGate::Action action);
+  // switched the gate off (unless `evenWhenOff`: the game's own grown-up
+  // questions, such as deleting a picture, no host gate answers). While a
+  // gate is open a second request is dropped.
+  static void Ask(host::OutsideGate::Action action, bool evenWhenOff = false);
   static bool Locked();
 
   void Awake() override;
