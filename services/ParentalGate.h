@@ -32,7 +32,7 @@ class ParentalGate : public core::Component {
   core::Ref<core::Text> question;
   std::vector<core::Ref<core::Button>> answers;  // three, each with a Text child
   core::Ref<core::Button> closeBtn;
-  core::Ref<core::SceneObject> answerGroup;  // hidden while locked
+  core::Ref<core::SceneObject> answerGroup;  // the question and its answers, hidden while locked
   core::Ref<core::SceneObject> lockedNote;   // shown while locked
   // Number words from zero on, index = value.
   std::vector<std::string> EnglishNumbers;
