@@ -548,7 +548,11 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
   }
   auto state = std::make_shared<std::atomic<int>>(-1);
   int w = m.screenW, h = m.screenH;
-  std::thread worker([rgba, state, files = std::move(files), w, h] {
+  // Files go down in the order the pictures were taken: a later picture of
+  // the same name must never be replaced by an earlier one finishing last.
+  std::shared_ptr<std::atomic<int>> previous = m.jobs.empty() ? nullptr : m.jobs.back().state;
+  std::thread worker([rgba, state, previous, files = std::move(files), w, h] {
+    while (previous && previous->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool ok = true;
     for (const PictureFile& f : files) {
       if (f.maxWidth > 0 && f.maxWidth < w) {
