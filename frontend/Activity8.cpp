@@ -5,6 +5,7 @@
 #include "core/scene/Scene.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
+#include "services/Gallery.h"
 #include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "makeover/BlinkScript.h"
@@ -32,7 +33,9 @@ void Activity8::CaptureScreenshot() {
     makeover::BlinkScript::OpenEveryEye();  // a picture with open eyes
     if (CameraFlash* f = flash.Get()) f->Object().SetActive(false);  // nor the last flash
     std::filesystem::path file = ScreenshotPath();
-    platform->SaveScreenshotAsync(file, [file](bool ok) {
+    std::vector<core::Platform::PictureFile> files{{file, 0}};
+    services::Gallery::AddTo(files);  // and its own copy in the gallery
+    platform->SaveScreenshotAsync(std::move(files), [file](bool ok) {
       if (!ok) core::Log::Warning("Activity8: could not save " + file.string());
     });
     if (CameraFlash* f = flash.Get()) f->Play();

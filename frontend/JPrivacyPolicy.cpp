@@ -7,6 +7,7 @@
 #include "core/scene/Scene.h"
 #include "core/store/Preferences.h"
 #include "host/ClientIdeSystem.h"
+#include "host/OutsideGate.h"
 #include "maker/ConsentScript.h"
 
 namespace frontend {
@@ -56,7 +57,10 @@ void JPrivacyPolicy::onEnter() {
   openGame();
 }
 
-void JPrivacyPolicy::showPP() { host::ClientIdeSystem::Control("YinSiZhengCe"); }
+// The policy is a page outside the game: behind the grown-up gate.
+void JPrivacyPolicy::showPP() {
+  host::OutsideGate::Pass([] { host::ClientIdeSystem::Control("YinSiZhengCe"); });
+}
 
 void JPrivacyPolicy::onExit() { host::ClientIdeSystem::Control("ADShowQuit"); }
 

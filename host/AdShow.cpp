@@ -11,6 +11,7 @@
 #include "host/ClientIdeMessage.h"
 #include "host/ClientIdeSystem.h"
 #include "host/HostLanguage.h"
+#include "host/OutsideGate.h"
 
 namespace host {
 namespace {
@@ -47,8 +48,13 @@ void AdShow::AdPause() {
 
 void AdShow::AdQuit() { ClientIdeSystem::Control("ADShowQuit"); }
 void AdShow::AdLogout() { ClientIdeSystem::Control("onLogout"); }
-void AdShow::AdYscl() { ClientIdeSystem::Control("YinSiZhengCe"); }
-void AdShow::AdMore() { ClientIdeSystem::Control("ADShowMoreExciting"); }
+// Both open a page outside the game: a grown-up passes the gate first.
+void AdShow::AdYscl() {
+  OutsideGate::Pass([] { ClientIdeSystem::Control("YinSiZhengCe"); });
+}
+void AdShow::AdMore() {
+  OutsideGate::Pass([] { ClientIdeSystem::Control("ADShowMoreExciting"); });
+}
 
 void AdShow::AdAlert(std::string_view ch, std::string_view en) {
   ClientIdeSystem::Control("ADShowAlert", IsChinese() ? ch : en);

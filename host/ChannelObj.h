@@ -44,6 +44,7 @@ class ChannelObj {
   bool showExit = false;
   bool showSideCard = false;
   Platform platform = Platform::Null;
+  bool parentalGate = true;  // the game's own grown-up gate before outside pages
 };
 
 // The two operations the host may ask for; also the lucky-bag video tags.

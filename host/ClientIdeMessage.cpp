@@ -72,8 +72,10 @@ void ClientIdeMessage::OnDestroy() {
 }
 
 ChannelObj ClientIdeMessage::CurrentChannel() const {
-  return ChannelObj(initChannel, platform, mail, moreGames, ysclBtn, showMail, showAdIcon, showLogout, showExit,
-                    showSideCard);
+  ChannelObj c(initChannel, platform, mail, moreGames, ysclBtn, showMail, showAdIcon, showLogout, showExit,
+               showSideCard);
+  c.parentalGate = parentalGate;
+  return c;
 }
 
 void ClientIdeMessage::callMsg(std::string_view text) {
@@ -107,9 +109,9 @@ bool ClientIdeMessage::ReadChannel(std::string_view text) {
     field = *v;
     return true;
   };
-  auto readBool = [&](std::string_view key, bool& field) {
+  auto readBool = [&](std::string_view key, bool& field, bool fallback = false) {
     auto it = j.find(key);
-    if (it == j.end()) { field = false; return true; }
+    if (it == j.end()) { field = fallback; return true; }
     if (!it->is_boolean()) return stop(key);
     field = it->template get<bool>();
     return true;
@@ -125,7 +127,7 @@ bool ClientIdeMessage::ReadChannel(std::string_view text) {
   return readBool("moreGames", moreGames) && readBool("ysclBtn", ysclBtn) && readBool("showMail", showMail) &&
          readBool("showAdIcon", showAdIcon) && readBool("showExit", showExit) &&
          readBool("showLogout", showLogout) && readEnum("platform", platform, Platform::Null, ParsePlatform) &&
-         readBool("showSideCard", showSideCard);
+         readBool("showSideCard", showSideCard) && readBool("parentalGate", parentalGate, true);
 }
 
 void ClientIdeMessage::callChannel(std::string_view text) {

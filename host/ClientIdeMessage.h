@@ -37,6 +37,9 @@ class ClientIdeMessage : public core::Component, public HostMessageHandler {
   bool showExit = false;  // set on the scene object; not reset at start
   bool showSideCard = false;
   Platform platform = Platform::Null;
+  // False from a host that brings its own grown-up gate; on until a
+  // configuration says otherwise.
+  bool parentalGate = true;
 
   void Awake() override;
   void OnDestroy() override;

@@ -138,6 +138,9 @@ const std::vector<ChannelKey>& ChannelKeys() {
       {"showLogout", "boolean", "false", "the logout buttons"},
       {"platform", "string: a Platform member's exact name or its number", "Null", "read by no screen"},
       {"showSideCard", "boolean", "false", "the side cards"},
+      {"parentalGate", "boolean", "true",
+       "the game's grown-up gate before every outside page (more games, privacy policy, store pages, mail, rate-us); "
+       "false for a host that brings its own gate"},
   };
   return keys;
 }

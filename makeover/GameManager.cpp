@@ -10,6 +10,7 @@
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
+#include "services/Gallery.h"
 #include "services/GenericPopup.h"
 #include "services/LanguageManager.h"
 #include "services/MusicManager.h"
@@ -275,8 +276,11 @@ void GameManager::CaptureAndSave(std::function<void(bool)> saved) {
     // Nobody wants the picture where she blinked.
     BlinkScript::OpenEveryEye();
     std::filesystem::path file = core::DataFolder::Path() / "MyTovik.png";
-    // Encoded off the main thread; the file appears whole or not at all.
-    platform->SaveScreenshotAsync(file, [file, saved = std::move(saved)](bool ok) {
+    // Encoded off the main thread; the files appear whole or not at all.
+    // The gallery keeps its own copy of every picture.
+    std::vector<core::Platform::PictureFile> files{{file, 0}};
+    services::Gallery::AddTo(files);
+    platform->SaveScreenshotAsync(std::move(files), [file, saved = std::move(saved)](bool ok) {
       if (!ok) core::Log::Warning("GameManager: could not save " + file.string());
       if (saved) saved(ok);
     });

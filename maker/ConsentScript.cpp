@@ -9,6 +9,7 @@
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
 #include "host/AdMediation.h"
+#include "host/OutsideGate.h"
 
 namespace maker {
 
@@ -122,9 +123,12 @@ void ConsentScript::openPrivacyPolicy() {
     core::Log::Warning("consent: no privacy policy address for label " + std::to_string(selectedBrand));
     return;
   }
-  core::Preferences::SetInt("showConsent", 1);  // answered: not asked again at the next start
-  core::Preferences::Save();
-  core::Device::OpenURL(privacyPolicyLink[static_cast<size_t>(selectedBrand)]);
+  // The page is outside the game; only a grown-up who passed the gate gets there.
+  host::OutsideGate::Pass([url = privacyPolicyLink[static_cast<size_t>(selectedBrand)]] {
+    core::Preferences::SetInt("showConsent", 1);  // answered: not asked again at the next start
+    core::Preferences::Save();
+    core::Device::OpenURL(url);
+  });
 }
 
 void ConsentScript::ShowConsentDialog() {

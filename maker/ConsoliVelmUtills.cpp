@@ -7,6 +7,7 @@
 #include "core/platform/Device.h"
 #include "core/util/Log.h"
 #include "host/AdMediation.h"
+#include "host/OutsideGate.h"
 #include "host/HostApp.h"
 
 namespace maker {
@@ -70,7 +71,13 @@ void ConsoliVelmUtills::openRateApp() {
   auto* m = Mediation("openRateApp");
   if (!m) return;
   std::string url = m->RateUsUrl();
-  if (url.empty() || !core::Device::OpenURL(url)) core::Log::Warning("openRateApp: no usable rate-us address");
+  if (url.empty()) {
+    core::Log::Warning("openRateApp: no usable rate-us address");
+    return;
+  }
+  host::OutsideGate::Pass([url] {
+    if (!core::Device::OpenURL(url)) core::Log::Warning("openRateApp: no usable rate-us address");
+  });
 }
 
 void ConsoliVelmUtills::sendFeedbackEmail() {
@@ -83,7 +90,8 @@ void ConsoliVelmUtills::sendFeedbackEmail() {
   }
   std::string subject = "Issues With: " + m->ProductName() + " Platform: " + PlatformName();
   std::string body = "Please Type Your Feedback Below";
-  core::Device::OpenURL("mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body));
+  std::string url = "mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body);
+  host::OutsideGate::Pass([url] { core::Device::OpenURL(url); });
 }
 
 std::string ConsoliVelmUtills::MyEscapeURL(std::string_view url) {

@@ -11,6 +11,7 @@
 #include "core/store/Preferences.h"
 #include "core/ui/Image.h"
 #include "core/util/Log.h"
+#include "host/OutsideGate.h"
 #include "maker/ConsoliVelmUtills.h"
 
 namespace VelmCrossPromoSystem {
@@ -241,9 +242,13 @@ void CustomCrossPromo::onClick() {
       currentPromotionIndex >= static_cast<int>(promotionalSprites->size()))
     return;
   updateClickCounter();
-  const std::string& package = (*promotionalSprites)[static_cast<size_t>(currentPromotionIndex)]._package;
-  core::Device::OpenURL(std::string(kStorePage) + maker::ConsoliVelmUtills::MyEscapeURL(package));
-  maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
+  // The store page is outside the game: it opens only once a grown-up passed
+  // the gate, for the game tapped (the tile may have turned by then).
+  std::string package = (*promotionalSprites)[static_cast<size_t>(currentPromotionIndex)]._package;
+  host::OutsideGate::Pass([package] {
+    core::Device::OpenURL(std::string(kStorePage) + maker::ConsoliVelmUtills::MyEscapeURL(package));
+    maker::ConsoliVelmUtills::logScreen("CustomCrossPromotionClicked");
+  });
 }
 
 void CustomCrossPromo::Describe(core::TypeBuilder<CustomCrossPromo>& t) {

@@ -8,13 +8,15 @@
 #include "services/LanguageTextComponent.h"
 #include "services/LanguageTextMeshComponent.h"
 #include "services/MusicManager.h"
+#include "services/ParentalGate.h"
 #include "services/SceneMusic.h"
 #include "services/ShellSound.h"
 #include "services/SwitchedSound.h"
 
 namespace services {
 
-// The shared services' component types: music and sound, language, popups.
+// The shared services' component types: music and sound, language, popups,
+// the grown-up gate (which also starts guarding every outside action here).
 void Register(core::TypeRegistry& types) {
   types.Add<BKMusic>();
   types.Add<GenericPopup>();
@@ -23,6 +25,8 @@ void Register(core::TypeRegistry& types) {
   types.Add<LanguageTextComponent>();
   types.Add<LanguageTextMeshComponent>();
   types.Add<MusicManager>();
+  types.Add<ParentalGate>();
+  ParentalGate::Install();
   types.Add<SceneMusic>();
   types.Add<ShellSound>();
   types.Add<SwitchedSound>();

@@ -5,6 +5,7 @@
 #include "shell/BrawnPanel.h"
 #include "shell/ButtonAnime.h"
 #include "shell/ExitPanel.h"
+#include "shell/GalleryPanel.h"
 #include "shell/FDPanel.h"
 #include "shell/FDYPanel.h"
 #include "shell/GamePanel.h"
@@ -39,6 +40,7 @@ void Register(core::TypeRegistry& types) {
   types.Add<BrawnPanel>();
   types.Add<ButtonAnime>();
   types.Add<ExitPanel>();
+  types.Add<GalleryPanel>();
   types.Add<FDPanel>();
   types.Add<RainAnime>();
   types.Add<FDYPanel>();
@@ -57,6 +59,7 @@ void Register(core::TypeRegistry& types) {
   types.Add<PrizeQueue>();
   types.Add<SettingPanel>();
   types.Add<ShopPanel>();
+  types.Add<ShowGallery>();
   types.Add<SignPanel>();
   types.Add<SignInItem>();
   types.Add<SignViewInfo>();

@@ -32,6 +32,11 @@ State& S() { return Engine::Get().Owned<State>(); }
 std::string& LanguageOverride() { return S().language; }
 std::function<bool(std::string_view)>& UrlOpener() { return S().opener; }
 
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+
 size_t& EventLogLimit() {
   static size_t limit = Device::kEventLogLimit;
   return limit;
@@ -125,6 +130,8 @@ std::string Device::SystemLanguage() {
 
 void Device::SetLanguageOverride(std::string language) { LanguageOverride() = Lower(language); }
 
+const std::vector<std::string>& Device::OpenedUrls() { return Opened(); }
+
 void Device::SetUrlOpener(std::function<bool(std::string_view)> opener) { UrlOpener() = std::move(opener); }
 
 bool Device::OpenURL(std::string_view url) {
@@ -132,6 +139,7 @@ bool Device::OpenURL(std::string_view url) {
     Log::Warning("OpenURL: refused \"" + std::string(url.substr(0, 200)) + "\" (only http, https and mailto)");
     return false;
   }
+  Opened().emplace_back(url);
   if (UrlOpener()) return UrlOpener()(url);
   Platform* p = Engine::Exists() ? Engine::Get().GetPlatform() : nullptr;
   if (!p || p->Headless()) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/math/Math.h"
 
@@ -21,6 +22,8 @@ class Device {
   // shell). Other schemes and malformed addresses are refused. Headless runs
   // log the address instead of opening it.
   static bool OpenURL(std::string_view url);
+  // Every address OpenURL accepted this run, oldest first (scripts check it).
+  static const std::vector<std::string>& OpenedUrls();
   // Replaces what OpenURL does with valid addresses (tests); empty restores.
   static void SetUrlOpener(std::function<bool(std::string_view)> opener);
   // Appends one JSON line {time, name, data} to DataFolder::Path()/"events.log".

@@ -370,3 +370,32 @@ bool WritePngFile(const fs::path& file, const unsigned char* rgba, int width, in
 }
 
 }  // namespace core
+
+namespace core {
+
+std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,
+                                      int& outH) {
+  outW = std::max(1, std::min(maxWidth, width));
+  outH = std::max(1, static_cast<int>(static_cast<long long>(height) * outW / std::max(width, 1)));
+  std::vector<unsigned char> out(static_cast<size_t>(outW) * outH * 4);
+  for (int y = 0; y < outH; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * height / outH);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * height / outH));
+    for (int x = 0; x < outW; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * width / outW);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * width / outW));
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const unsigned char* p = rgba + (static_cast<size_t>(sy) * width + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+      }
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      unsigned char* q = out.data() + (static_cast<size_t>(y) * outW + x) * 4;
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<unsigned char>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace core

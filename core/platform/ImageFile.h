@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -26,5 +27,9 @@ bool SvgDeclaredSize(std::string_view text, double& width, double& height, std::
 // Writes `rgba` (top row first, width * 4 bytes per row) as PNG through a
 // temporary file renamed into place. False with a log line on failure.
 bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, int width, int height);
+// `rgba` (width * 4 bytes per row) scaled down to `maxWidth` keeping its
+// aspect, each pixel the average of the box it covers; `outW` x `outH`.
+std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,
+                                      int& outH);
 
 }  // namespace core

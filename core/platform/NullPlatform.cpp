@@ -8,4 +8,8 @@ void NullPlatform::SaveScreenshotAsync(const std::filesystem::path&, std::functi
   if (done) Engine::Get().Post([done = std::move(done)] { done(false); });
 }
 
+void NullPlatform::SaveScreenshotAsync(std::vector<PictureFile>, std::function<void(bool)> done) {
+  SaveScreenshotAsync(std::filesystem::path(), std::move(done));
+}
+
 }  // namespace core

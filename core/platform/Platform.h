@@ -5,6 +5,7 @@
 // program, NullPlatform in tests that need a screen size but no pixels.
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "core/math/Math.h"
 
@@ -31,6 +32,14 @@ class Platform {
   // The game's picture of itself, taken now and written later; `done` runs
   // on the main thread between frames.
   virtual void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {}) = 0;
+  // One picture into several files, each scaled down to `maxWidth` when
+  // that is positive and smaller (thumbnails); `done` hears true when every
+  // file was written.
+  struct PictureFile {
+    std::filesystem::path path;
+    int maxWidth = 0;
+  };
+  virtual void SaveScreenshotAsync(std::vector<PictureFile> files, std::function<void(bool)> done = {}) = 0;
   // Waits at most `seconds` for pictures still being written; true when none is left.
   virtual bool FinishScreenshots(double seconds) = 0;
 };
@@ -48,6 +57,7 @@ class NullPlatform : public Platform {
   Color32 ReadPixel(int, int) override { return {0, 0, 0, 0}; }
   bool SaveScreenshot(const std::filesystem::path&) override { return false; }
   void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {}) override;
+  void SaveScreenshotAsync(std::vector<PictureFile> files, std::function<void(bool)> done = {}) override;
   bool FinishScreenshots(double) override { return true; }
 
  private:

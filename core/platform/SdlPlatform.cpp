@@ -536,6 +536,10 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
 }
 
 void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done) {
+  SaveScreenshotAsync(std::vector<PictureFile>{{path, 0}}, std::move(done));
+}
+
+void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::function<void(bool)> done) {
   Impl& m = *impl_;
   auto rgba = std::make_shared<std::vector<unsigned char>>();
   if (!m.renderer || !m.ReadScreen(*rgba, true)) {
@@ -544,7 +548,23 @@ void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::fu
   }
   auto state = std::make_shared<std::atomic<int>>(-1);
   int w = m.screenW, h = m.screenH;
-  std::thread worker([rgba, state, path, w, h] { state->store(WritePngFile(path, rgba->data(), w, h) ? 1 : 0); });
+  // Files go down in the order the pictures were taken: a later picture of
+  // the same name must never be replaced by an earlier one finishing last.
+  std::shared_ptr<std::atomic<int>> previous = m.jobs.empty() ? nullptr : m.jobs.back().state;
+  std::thread worker([rgba, state, previous, files = std::move(files), w, h] {
+    while (previous && previous->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool ok = true;
+    for (const PictureFile& f : files) {
+      if (f.maxWidth > 0 && f.maxWidth < w) {
+        int sw = 0, sh = 0;
+        std::vector<unsigned char> small = ShrinkRgba(rgba->data(), w, h, f.maxWidth, sw, sh);
+        ok = WritePngFile(f.path, small.data(), sw, sh) && ok;
+      } else {
+        ok = WritePngFile(f.path, rgba->data(), w, h) && ok;
+      }
+    }
+    state->store(ok ? 1 : 0);
+  });
   m.jobs.push_back({std::move(worker), std::move(done), state});
 }
 

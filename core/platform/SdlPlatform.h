@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/math/Math.h"
@@ -55,6 +56,8 @@ class SdlPlatform : public Platform {
   // later PollInput or FinishScreenshots (callbacks still pending when the
   // platform closes are dropped).
   void SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done = {}) override;
+  // One capture into several files (thumbnails scaled down), encoded the same way.
+  void SaveScreenshotAsync(std::vector<PictureFile> files, std::function<void(bool)> done = {}) override;
   // Waits for screenshots still being encoded and runs their callbacks.
   void FinishScreenshots();
   // The same for at most `seconds` of real time; true when none is left.

@@ -16,6 +16,7 @@
 #include "core/Engine.h"
 #include "core/data/Registry.h"
 #include "core/net/Http.h"
+#include "core/platform/Device.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/render/Texture2D.h"
@@ -314,6 +315,7 @@ Rect ScriptTargets::ScreenRect(const SceneObject& obj) {
 ScriptRunner::ScriptRunner(Script script, ScriptEnvironment env) : script_(std::move(script)), env_(std::move(env)) {
   // Commands the host got before the script began are not "since the last check".
   hostSeen_ = HostHooks::Commands().size();
+  urlsSeen_ = Device::OpenedUrls().size();
 }
 
 ScriptRunner::Status ScriptRunner::Step() {
@@ -579,6 +581,15 @@ std::span<const ScriptRunner::Verb> ScriptRunner::Table(bool expectations) {
        },
        &ScriptRunner::Expect},
   };
+  // expect WHAT N ...: N is a count.
+  static constexpr auto count = [](C& c) {
+    const std::string& w = c.w[2];
+    int n = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
+    if (ec == std::errc() && end == w.data() + w.size() && n >= 0) return true;
+    c.why = "expect " + c.w[1] + ": " + Quote(w) + " is not a count";
+    return false;
+  };
   static const Verb kExpectations[] = {
       {"scene", [](C& c) { return c.Exact(1, 1); }, &ScriptRunner::ExpectScene},
       {"panel", [](C& c) { return c.Exact(1, 1) && typeName(c); }, &ScriptRunner::ExpectPanel},
@@ -591,17 +602,8 @@ std::span<const ScriptRunner::Verb> ScriptRunner::Table(bool expectations) {
       {"pref", [](C& c) { return c.Exact(2, 2); }, &ScriptRunner::ExpectPref},
       {"file", [](C& c) { return c.Exact(1, 1); }, &ScriptRunner::ExpectFile},
       {"hostcmd", [](C& c) { return c.Exact(1, 2); }, &ScriptRunner::ExpectHost},
-      {"hostcount",
-       [](C& c) {
-         if (!c.Exact(2, 3)) return false;
-         const std::string& w = c.w[2];
-         int n = 0;
-         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
-         if (ec == std::errc() && end == w.data() + w.size() && n >= 0) return true;
-         c.why = "expect hostcount: " + Quote(w) + " is not a count";
-         return false;
-       },
-       &ScriptRunner::ExpectHost},
+      {"hostcount", [](C& c) { return c.Exact(2, 3) && count(c); }, &ScriptRunner::ExpectHost},
+      {"opened", [](C& c) { return c.Exact(2, 2) && count(c); }, &ScriptRunner::ExpectOpened},
       {"same", comparedFiles, &ScriptRunner::ExpectSame},
       {"differ", comparedFiles, &ScriptRunner::ExpectSame},
   };
@@ -1095,5 +1097,21 @@ void ScriptRunner::ExpectHost(const ScriptLine& line) {
     Fail(line, "expected host command " + want + " since the last check, found " + (seen.empty() ? "none" : seen));
 }
 
+void ScriptRunner::ExpectOpened(const ScriptLine& line) {
+  const auto& w = line.words;
+  // opened N PREFIX: exactly N addresses starting with PREFIX since the last check.
+  const auto& all = Device::OpenedUrls();
+  size_t from = std::min(urlsSeen_, all.size());
+  urlsSeen_ = all.size();
+  int found = 0;
+  std::string seen;
+  for (size_t i = from; i < all.size(); ++i) {
+    if (all[i].starts_with(w[3])) ++found;
+    seen += (seen.empty() ? "" : ", ") + Quote(all[i]);
+  }
+  if (found != std::stoi(w[2]))
+    Fail(line, "expected " + w[2] + " opened address(es) starting with " + Quote(w[3]) + " since the last check, found " +
+                   std::to_string(found) + " among: " + (seen.empty() ? "none" : seen));
+}
 
 }  // namespace core

@@ -125,6 +125,7 @@ class ScriptRunner {
   void ExpectFile(const ScriptLine& line);
   void ExpectSame(const ScriptLine& line);  // and differ
   void ExpectHost(const ScriptLine& line);  // hostcmd and hostcount
+  void ExpectOpened(const ScriptLine& line);
   void Fail(const ScriptLine& line, const std::string& what);
   bool Point(const ScriptLine& line, const std::string& word, Vector2& out);
   // The screen rectangle of a region word, in pixels.
@@ -142,6 +143,7 @@ class ScriptRunner {
   bool pressed_ = false;
   Vector2 pointerAt_;  // where the script last put the pointer
   size_t hostSeen_ = 0;  // host commands already looked at by `expect hostcmd`
+  size_t urlsSeen_ = 0;  // opened addresses already looked at by `expect opened`
   // `waituntil` tries an expectation: a failure is kept here, not reported.
   bool probing_ = false;
   std::string probeFailure_;

@@ -190,19 +190,24 @@ TEST_F(FrontendTest, FrontMenuHandlers) {
     const char* handler;
     void (frontend::MenuScript::*call)();
     std::vector<std::string> sent;
+    bool gated = false;  // a page outside the game: behind the grown-up gate
   };
   using M = frontend::MenuScript;
   for (const Row& r : {Row{"ShowExitDialog", &M::ShowExitDialog, {"ADShowNative|101"}},
                        Row{"ShowLogoutDialog", &M::ShowLogoutDialog, {"ADShowNative|101"}},
                        Row{"YesButtonClicked", &M::YesButtonClicked, {"ADShowQuit|"}},
                        Row{"BtnLogout", &M::BtnLogout, {"onLogout|"}},
-                       Row{"BtnMoreGame", &M::BtnMoreGame, {"ADShowMoreExciting|"}},
-                       Row{"BtnYscl", &M::BtnYscl, {"YinSiZhengCe|"}},
+                       Row{"BtnMoreGame", &M::BtnMoreGame, {"ADShowMoreExciting|"}, true},
+                       Row{"BtnYscl", &M::BtnYscl, {"YinSiZhengCe|"}, true},
                        Row{"ButtonClickSound", &M::ButtonClickSound, {"ADShowNative|101"}},
                        Row{"ExitAndLogOff", &M::ExitAndLogOff, {"ADShowNative|106"}},
                        Row{"RateUs", &M::RateUs, {}},
                        Row{"GoToSelectionScreen", &M::GoToSelectionScreen, {"ADShowNative|110"}}}) {
     (menu->*r.call)();
+    if (r.gated) {
+      EXPECT_TRUE(Sent().empty()) << r.handler;
+      EXPECT_TRUE(PassGate()) << r.handler;
+    }
     EXPECT_EQ(Sent(), r.sent) << r.handler;
   }
   EXPECT_FALSE(menu->ExitDialog->ActiveSelf());

@@ -205,6 +205,7 @@ TEST_F(FrontendTest, ConsentActionsStoreAgreementAndCallTheHost) {
   auto* consent = SceneObject::FindObjectOfType<JPrivacyPolicy>();
   consent->SetEnabled(false);
   consent->showPP();
+  EXPECT_TRUE(PassGate());
   consent->onExit();
   EXPECT_EQ(Sent(), (std::vector<std::string>{"onReady|", "YinSiZhengCe|", "ADShowQuit|"}));
   consent->onEnter();

@@ -33,13 +33,19 @@ TEST_F(AdShowTest, PlacementsAndServiceRequests) {
       {AdShow::AdPause, {"ADShowNative|101", "TestADInterstitial|"}},
       {AdShow::AdQuit, {"ADShowQuit|"}},
       {AdShow::AdLogout, {"onLogout|"}},
-      {AdShow::AdYscl, {"YinSiZhengCe|"}},
-      {AdShow::AdMore, {"ADShowMoreExciting|"}},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     cases[i].op();
     EXPECT_EQ(Sent(), cases[i].sent);
+    EXPECT_FALSE(PassGate()) << "not an outside page";
+  }
+  // Pages outside the game wait for the grown-up gate, then go unchanged.
+  for (const Case& c : std::vector<Case>{{AdShow::AdYscl, {"YinSiZhengCe|"}}, {AdShow::AdMore, {"ADShowMoreExciting|"}}}) {
+    c.op();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(PassGate());
+    EXPECT_EQ(Sent(), c.sent);
   }
 }
 
@@ -125,6 +131,7 @@ TEST_F(AdShowTest, ServiceViewFollowsTheChannelAndLanguage) {
   EXPECT_EQ(v->emailText->text, "客服邮箱:help@x.cn");
   Sent();
   v->policyButton->Press();
+  EXPECT_TRUE(PassGate());
   EXPECT_EQ(Sent(), std::vector<std::string>{"YinSiZhengCe|"});
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Engine.h"
@@ -25,6 +26,7 @@
 #include "host/ClientIdeMessage.h"
 #include "host/DesktopHost.h"
 #include "host/HostApp.h"
+#include "host/OutsideGate.h"
 #include "support/TestEngine.h"
 
 namespace support {
@@ -42,13 +44,26 @@ class GameFixture : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     host::InstallHost(std::move(r));
+    // Outside actions wait here, as behind the grown-up gate.
+    previousGuard_ = host::OutsideGate::SetGuard([this](host::OutsideGate::Action a) { heldOutside = std::move(a); });
   }
   ~GameFixture() override {
+    host::OutsideGate::SetGuard(std::move(previousGuard_));
     if (!dir.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(dir, ec);
     }
   }
+
+  // Lets the outside action that waits at the gate through; false when none waits.
+  bool PassGate() {
+    auto action = std::exchange(heldOutside, nullptr);
+    if (!action) return false;
+    action();
+    return true;
+  }
+  host::OutsideGate::Action heldOutside;
+  host::OutsideGate::Guard previousGuard_;
 
   // A fresh folder of this test's own, the data folder, with the store in it.
   void UseStore() {
