@@ -1,23 +1,21 @@
-// Cold start of the program, headless at 1080x1920: from the spawn until the
-// main panel's play button takes taps (a script waits for it, then quits),
-// against a run that only prints --help (process start, dynamic linking and
-// exit, in the same run). Each iteration starts from an empty data folder, as
-// a first launch does.
+// Start of the program at 1080x1920: from the spawn until the main panel's
+// play button takes taps (a script waits for it, then quits), against the
+// bare SDL program opening the same screen and presenting one frame. Each
+// iteration runs the bare program, then a first start (empty data and cache
+// folders, as on a new phone), then a second start (the same folders, as
+// the next day), so the ratios compare runs made under the same load.
+// Headless, and in a window on the X display bench/run starts (textures
+// uploaded, as a player sees it).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Spawn.h"
 
 namespace {
 
@@ -33,77 +31,43 @@ const fs::path& Work() {
   return dir;
 }
 
-// Runs the program with these arguments, output to /dev/null; its exit status.
-int Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  std::string program = MAKEOVER_PROGRAM;
-  argv.push_back(program.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &io, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&io);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void QuietHeadless() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("MAKEOVER_LOG", "error", 1);
-}
-
-// Seconds one run takes; negative when it did not end with status 0.
-template <class F>
-double Seconds(F run) {
-  auto start = std::chrono::steady_clock::now();
-  int status = run();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return status == 0 ? took.count() : -1;
-}
-
-int Help() { return Run({"--help"}); }
-
-int ColdStart() {
-  static int n = 0;
-  fs::path data = Work() / ("data" + std::to_string(n++));
-  fs::remove_all(data);
-  return Run({"--headless", "--size", "1080x1920", "--lang", "en", "--consent", "yes", "--data-dir", data.string(), "--script",
-              (Work() / "main_panel.txt").string()});
-}
-
-void BM_HelpRun(benchmark::State& state) {
-  QuietHeadless();
+void Start(benchmark::State& state, bool window) {
+  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
+  double bare = 0, first = 0, second = 0;
+  int n = 0;
   for (auto _ : state) {
-    double s = Seconds(Help);
-    if (s < 0) return state.SkipWithError("--help did not end with status 0");
+    fs::path home = Work() / ((window ? "window" : "headless") + std::to_string(n++));
+    fs::remove_all(home);
+    bench::Env env = bench::QuietEnv(window);
+    env["XDG_CACHE_HOME"] = (home / "cache").string();
+    std::vector<std::string> game = {"--size", "1080x1920", "--lang", "en", "--consent", "yes",
+                                     "--data-dir", (home / "data").string(), "--script", (Work() / "main_panel.txt").string()};
+    std::vector<std::string> bareArgs;
+    if (!window) {
+      game.insert(game.begin(), "--headless");
+      bareArgs.push_back("--headless");
+    }
+    double b = bench::RunSeconds(BARE_SDL_PROGRAM, bareArgs, env);
+    double f = bench::RunSeconds(MAKEOVER_PROGRAM, game, env);
+    double s = bench::RunSeconds(MAKEOVER_PROGRAM, game, env);
+    if (b < 0 || f < 0 || s < 0) return state.SkipWithError("a run did not end with status 0");
+    bare += b;
+    first += f;
+    second += s;
     state.SetIterationTime(s);
   }
+  if (bare <= 0) return;
+  state.counters["bare_ms"] = 1e3 * bare / n;
+  state.counters["first_ms"] = 1e3 * first / n;
+  state.counters["first_vs_bare"] = first / bare;
+  state.counters["second_vs_bare"] = second / bare;
 }
-BENCHMARK(BM_HelpRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Each iteration also runs --help right before, so the ratio compares runs
-// made under the same load.
-void BM_ColdStartToMainPanel(benchmark::State& state) {
-  QuietHeadless();
-  double cold = 0, help = 0;
-  for (auto _ : state) {
-    double h = Seconds(Help);
-    double c = Seconds(ColdStart);
-    if (h < 0 || c < 0) return state.SkipWithError("a run did not end with status 0");
-    help += h;
-    cold += c;
-    state.SetIterationTime(c);
-  }
-  if (help > 0) state.counters["vs_help"] = cold / help;
-}
-BENCHMARK(BM_ColdStartToMainPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_StartHeadless(benchmark::State& state) { Start(state, false); }
+BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartWindow(benchmark::State& state) { Start(state, true); }
+BENCHMARK(BM_StartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

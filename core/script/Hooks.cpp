@@ -41,7 +41,8 @@ std::optional<std::string> Program::ParseOptions(int argc, const char* const* ar
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
                       arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
                       arg == "--scene" || arg == "--promo-server" || arg == "--consent" || arg == "--record" ||
-                      arg == "--host-socket";
+                      arg == "--host-socket" ||
+                      arg == "--frame-times";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -83,6 +84,9 @@ std::optional<std::string> Program::ParseOptions(int argc, const char* const* ar
     } else if (arg == "--consent") {
       if (value != "yes" && value != "no") return "--consent is yes or no";
       o.consent = std::string(value);
+    } else if (arg == "--frame-times") {
+      if (value.empty()) return "--frame-times needs a file";
+      o.frameTimes = std::string(value);
     } else if (arg == "--scene") {
       if (!SceneFiles::ValidName(value)) return "--scene needs a scene name";
       o.startScene = std::string(value);

@@ -39,6 +39,7 @@ struct ProgramOptions {
   std::filesystem::path record;        // --record: write the player's input as a script
   std::filesystem::path hostSocket;    // --host-socket: the host answers over this local socket
   bool reset = false;                  // --reset: clear the progress (after asking) and stop
+  std::filesystem::path frameTimes;    // --frame-times: how long every frame took, one line each
 };
 
 class Program {
