@@ -1,11 +1,11 @@
 // Start of the program at 1080x1920: from the spawn until the main panel's
 // play button takes taps (a script waits for it, then quits), against the
-// bare SDL program opening the same screen and presenting one frame. Each
-// iteration runs the bare program, then a first start (empty data and cache
-// folders, as on a new phone), then a second start (the same folders, as
-// the next day), so the ratios compare runs made under the same load.
-// Headless, and in a window on the X display bench/run starts (textures
-// uploaded, as a player sees it).
+// bare SDL program opening the same screen and presenting one frame. A first
+// start has empty data and cache folders (a new phone); a second start finds
+// the folders a first start left (any later start). Each start is paired with a
+// bare run made right before it, so the ratio (vs_bare) compares runs made
+// under the same load. Headless, and in a window on the X display bench/run
+// starts (textures uploaded, as a player sees it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -31,43 +31,72 @@ const fs::path& Work() {
   return dir;
 }
 
-void Start(benchmark::State& state, bool window) {
-  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
-  double bare = 0, first = 0, second = 0;
-  int n = 0;
-  for (auto _ : state) {
-    fs::path home = Work() / ((window ? "window" : "headless") + std::to_string(n++));
-    fs::remove_all(home);
+struct Folders {
+  fs::path home;
+  bool window;
+  std::vector<std::string> Game() const {
+    std::vector<std::string> args = {"--size", "1080x1920", "--lang", "en", "--consent", "yes", "--data-dir",
+                                     (home / "data").string(), "--script", (Work() / "main_panel.txt").string()};
+    if (!window) args.insert(args.begin(), "--headless");
+    return args;
+  }
+  std::vector<std::string> Bare() const { return window ? std::vector<std::string>{} : std::vector<std::string>{"--headless"}; }
+  bench::Env Env() const {
     bench::Env env = bench::QuietEnv(window);
     env["XDG_CACHE_HOME"] = (home / "cache").string();
-    std::vector<std::string> game = {"--size", "1080x1920", "--lang", "en", "--consent", "yes",
-                                     "--data-dir", (home / "data").string(), "--script", (Work() / "main_panel.txt").string()};
-    std::vector<std::string> bareArgs;
-    if (!window) {
-      game.insert(game.begin(), "--headless");
-      bareArgs.push_back("--headless");
-    }
-    double b = bench::RunSeconds(BARE_SDL_PROGRAM, bareArgs, env);
-    double f = bench::RunSeconds(MAKEOVER_PROGRAM, game, env);
-    double s = bench::RunSeconds(MAKEOVER_PROGRAM, game, env);
-    if (b < 0 || f < 0 || s < 0) return state.SkipWithError("a run did not end with status 0");
-    bare += b;
-    first += f;
-    second += s;
-    state.SetIterationTime(s);
+    return env;
   }
-  if (bare <= 0) return;
-  state.counters["bare_ms"] = 1e3 * bare / n;
-  state.counters["first_ms"] = 1e3 * first / n;
-  state.counters["first_vs_bare"] = first / bare;
-  state.counters["second_vs_bare"] = second / bare;
+};
+
+Folders Fresh(bool window) {
+  static int n = 0;
+  Folders f{Work() / ("run" + std::to_string(n++)), window};
+  fs::remove_all(f.home);
+  return f;
 }
 
-void BM_StartHeadless(benchmark::State& state) { Start(state, false); }
-BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void BareOpen(benchmark::State& state, bool window) {
+  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
+  Folders f = Fresh(window);
+  for (auto _ : state) {
+    double b = bench::RunSeconds(BARE_SDL_PROGRAM, f.Bare(), f.Env());
+    if (b < 0) return state.SkipWithError("the bare program did not end with status 0");
+    state.SetIterationTime(b);
+  }
+}
 
-void BM_StartWindow(benchmark::State& state) { Start(state, true); }
-BENCHMARK(BM_StartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// Each iteration: a bare run, then the start; `second` starts once first,
+// untimed, and then again and again from the folders it left.
+void Start(benchmark::State& state, bool window, bool second) {
+  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
+  Folders f = Fresh(window);
+  if (second && bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env()) < 0)
+    return state.SkipWithError("the first start did not end with status 0");
+  double bare = 0, game = 0;
+  for (auto _ : state) {
+    if (!second) f = Fresh(window);
+    double b = bench::RunSeconds(BARE_SDL_PROGRAM, f.Bare(), f.Env());
+    double g = bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env());
+    if (b < 0 || g < 0) return state.SkipWithError("a run did not end with status 0");
+    bare += b;
+    game += g;
+    state.SetIterationTime(g);
+  }
+  if (bare > 0) state.counters["vs_bare"] = game / bare;
+}
+
+void BM_BareOpenHeadless(benchmark::State& state) { BareOpen(state, false); }
+void BM_FirstStartHeadless(benchmark::State& state) { Start(state, false, false); }
+void BM_SecondStartHeadless(benchmark::State& state) { Start(state, false, true); }
+void BM_BareOpenWindow(benchmark::State& state) { BareOpen(state, true); }
+void BM_FirstStartWindow(benchmark::State& state) { Start(state, true, false); }
+void BM_SecondStartWindow(benchmark::State& state) { Start(state, true, true); }
+BENCHMARK(BM_BareOpenHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SecondStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareOpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SecondStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
