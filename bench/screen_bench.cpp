@@ -4,11 +4,13 @@
 // lucky-bag rain. Each screen is reached by a script, as a player would.
 // Each iteration is Engine::Frame plus a drawn frame read back (so the GPU
 // work has finished), against the bare SDL program copying one full-screen
-// picture a frame (and an empty scene), measured in the same run.
+// picture a frame (and an empty scene), measured in the same run. The
+// counter "screens" says how many screens of pixels a frame's pictures cover.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -22,11 +24,13 @@
 #include "core/platform/Device.h"
 #include "core/platform/Input.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/render/DrawList.h"
 #include "core/scene/Scene.h"
 #include "core/script/Hooks.h"
 #include "core/script/Script.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
+#include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/util/Log.h"
 #include "host/AdMediation.h"
@@ -53,7 +57,9 @@ struct World {
     Preferences::Open(dir / "prefs.json");
     Device::SetLanguageOverride("en");
     Resources::SetRoot(MAKEOVER_ASSETS_DIR);
-    host::SetUpProgramHost({.scripted = true});  // the desktop host, as the program has it
+    host::ProgramHostOptions hostOptions;  // the desktop host, as the program has it
+    hostOptions.scripted = true;
+    host::SetUpProgramHost(hostOptions);
     HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
     engine = std::make_unique<Engine>();
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
@@ -99,12 +105,34 @@ struct World {
   }
 };
 
+// Screens of pixels the frame's triangles cover (each clamped to its clip
+// and the screen; overdraw counts), besides the clear and the background.
+double ScreensFilled(float w, float h) {
+  DrawList list;
+  Canvas::BuildDrawList(list, {w, h});
+  double area = 0;
+  for (const DrawBatch& b : list.batches) {
+    Rect clip = b.clip.value_or(Rect{0, 0, w, h});
+    auto at = [&](int i) {
+      Vector2 p = list.vertices[static_cast<size_t>(list.indices[i])].position;
+      return Vector2{std::clamp(p.x, std::max(0.0f, clip.x), std::min(w, clip.xMax())),
+                     std::clamp(p.y, std::max(0.0f, clip.y), std::min(h, clip.yMax()))};
+    };
+    for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+      Vector2 p = at(static_cast<int>(i)), q = at(static_cast<int>(i + 1)), r = at(static_cast<int>(i + 2));
+      area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+  }
+  return area / (static_cast<double>(w) * h);
+}
+
 template <class Setup, class Step>
 void Run(benchmark::State& state, Setup setUp, Step step) {
   World w;
   if (!w.platform) return state.SkipWithError("no headless screen");
   if (!setUp(w)) return state.SkipWithError("the screen did not come up");
   for (int i = 0; i < 10; ++i) w.Frame();  // textures and glyphs uploaded once
+  state.counters["screens"] = ScreensFilled(1080, 1920);
   int n = 0;
   for (auto _ : state) {
     step(n++);
