@@ -83,7 +83,7 @@ void BM_BareFullScreenCopy(benchmark::State& state) {
   if (!screen.Ok() || !screen.CopyFrame()) return state.SkipWithError("no headless screen");
   for (auto _ : state) screen.CopyFrame();
 }
-BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
   World w;
