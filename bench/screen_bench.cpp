@@ -5,12 +5,15 @@
 // Each iteration is Engine::Frame plus a drawn frame read back (so the GPU
 // work has finished), against the bare SDL program copying one full-screen
 // picture a frame (and an empty scene), measured in the same run. The
-// counter "screens" says how many screens of pixels a frame's pictures cover.
+// counter "screens" says how many screens of pixels a frame's pictures
+// cover, "batches" in how many draw calls, "update_ms" how much of a frame
+// is Engine::Frame (all but drawing).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -83,6 +86,9 @@ struct World {
   // One frame of the game, drawn and finished.
   void Frame() {
     engine->Frame();
+    Draw();
+  }
+  void Draw() {
     platform->DrawFrame();
     benchmark::DoNotOptimize(platform->ReadPixel(540, 960));
   }
@@ -107,9 +113,7 @@ struct World {
 
 // Screens of pixels the frame's triangles cover (each clamped to its clip
 // and the screen; overdraw counts), besides the clear and the background.
-double ScreensFilled(float w, float h) {
-  DrawList list;
-  Canvas::BuildDrawList(list, {w, h});
+double ScreensFilled(const DrawList& list, float w, float h) {
   double area = 0;
   for (const DrawBatch& b : list.batches) {
     Rect clip = b.clip.value_or(Rect{0, 0, w, h});
@@ -132,12 +136,20 @@ void Run(benchmark::State& state, Setup setUp, Step step) {
   if (!w.platform) return state.SkipWithError("no headless screen");
   if (!setUp(w)) return state.SkipWithError("the screen did not come up");
   for (int i = 0; i < 10; ++i) w.Frame();  // textures and glyphs uploaded once
-  state.counters["screens"] = ScreensFilled(1080, 1920);
+  DrawList list;
+  Canvas::BuildDrawList(list, {1080, 1920});
+  state.counters["screens"] = ScreensFilled(list, 1080, 1920);
+  state.counters["batches"] = static_cast<double>(list.batches.size());
   int n = 0;
+  std::chrono::duration<double, std::milli> update{0};
   for (auto _ : state) {
     step(n++);
-    w.Frame();
+    auto start = std::chrono::steady_clock::now();
+    w.engine->Frame();
+    update += std::chrono::steady_clock::now() - start;
+    w.Draw();
   }
+  if (n > 0) state.counters["update_ms"] = update.count() / n;
 }
 
 template <class Setup>
