@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +23,23 @@ extern char** environ;
 namespace bench {
 
 using Env = std::map<std::string, std::string>;
+
+// CPU seconds (user + system, all threads) a process has used so far; -1
+// when it is gone.
+inline double CpuSeconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {  // fields 14 and 15 of proc(5)
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // The variables a child needs to run quietly: headless offscreen, or in a
 // window on the X display bench/run started (DISPLAY); no sound card either way.
@@ -101,21 +119,7 @@ class Child {
     return false;
   }
 
-  // CPU seconds (user + system, all threads) it has used so far.
-  double CpuSeconds() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    size_t close = stat.rfind(')');  // the command name may hold spaces
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {  // fields 14 and 15 of proc(5)
-      if (i == 14) utime = std::atoll(field.c_str());
-      if (i == 15) stime = std::atoll(field.c_str());
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-  }
+  double CpuSeconds() const;
 
   // Waits for its end: its exit status (-1 when it did not exit by itself).
   int Wait() {
@@ -138,6 +142,8 @@ class Child {
   std::chrono::steady_clock::time_point start_;
   std::chrono::duration<double> elapsed_{0};
 };
+
+inline double Child::CpuSeconds() const { return bench::CpuSeconds(pid_); }
 
 // Runs it to its end; the wall seconds, or negative when its status was not 0.
 inline double RunSeconds(const std::string& program, std::vector<std::string> args, const Env& env) {

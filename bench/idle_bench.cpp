@@ -1,12 +1,15 @@
 // Idle: the CPU the program uses, in cores, over 10 s of a static main panel
 // in a window on the X display bench/run starts (on a phone this is the
 // battery), against the bare SDL program waiting for events in the same
-// window. The game first settles for 3 s after the panel is up.
+// window. The game first settles for 3 s after the panel is up. The X
+// server's share (what presenting costs the display) is reported beside it
+// when bench/run says which process it is (BENCH_XVFB_PID).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,11 +42,14 @@ void Idle(benchmark::State& state, const std::string& program, std::vector<std::
     env["XDG_CACHE_HOME"] = (Work() / "cache").string();
     bench::Child child(program, args, env, true);
     if (!child.Started() || !child.WaitForLine(ready, 90)) return state.SkipWithError("it did not come up");
+    const char* x = std::getenv("BENCH_XVFB_PID");
+    pid_t xPid = x ? static_cast<pid_t>(std::atol(x)) : 0;
     auto t0 = std::chrono::steady_clock::now();
-    double cpu0 = child.CpuSeconds();
+    double cpu0 = child.CpuSeconds(), x0 = xPid > 0 ? bench::CpuSeconds(xPid) : -1;
     std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-    double cpu1 = child.CpuSeconds();
+    double cpu1 = child.CpuSeconds(), x1 = xPid > 0 ? bench::CpuSeconds(xPid) : -1;
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    if (x0 >= 0 && x1 >= 0) state.counters["display_cores"] = (x1 - x0) / took.count();
     child.Terminate();
     if (child.Wait() != 0) return state.SkipWithError("it did not end cleanly on SIGTERM");
     state.SetIterationTime(took.count());
