@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrameTime = std::chrono::microseconds(16'667);
+  constexpr double kIdleTick = 0.1;  // longest wait of an unchanged screen
   auto last = Clock::now();
   int status = 0;
   while (!g_stop) {
@@ -252,7 +253,14 @@ int main(int argc, char** argv) {
       last = now;
       frameTimes.Frame(engine, std::min(dt, 0.1));
       auto spent = Clock::now() - now;
-      if (spent < kFrameTime) std::this_thread::sleep_for(kFrameTime - spent);
+      // A frame that showed nothing new, with nothing due soon: sleep until
+      // input or the next timer instead of spinning. Updates still run now
+      // and then, as timers of their own may be counting.
+      double idle = std::min({engine.SecondsUntilDue(), runner ? runner->SecondsUntilDue() : kIdleTick, kIdleTick});
+      if (!sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
+        sdl->WaitForEvents(idle - std::chrono::duration<double>(spent).count());
+      else if (spent < kFrameTime)
+        std::this_thread::sleep_for(kFrameTime - spent);
     }
     ++frames;
   }

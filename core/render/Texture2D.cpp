@@ -1,17 +1,23 @@
 #include "core/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace core {
 
 namespace {
+// Versions are unique across all textures of the run, so a texture made
+// where a freed one lived never looks like its predecessor to a renderer.
+std::atomic<uint64_t> g_versions{0};
+uint64_t NextVersion() { return ++g_versions; }
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0), version_(NextVersion()) {
   MarkAllDirty();
 }
 
@@ -81,7 +87,7 @@ void Texture2D::Apply() {
   }
   lastUpload_ = static_cast<size_t>(dirtyW_) * dirtyH_ * 4;
   dirtyW_ = dirtyH_ = 0;
-  ++version_;
+  version_ = NextVersion();
 }
 
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {

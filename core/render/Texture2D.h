@@ -54,7 +54,8 @@ class Texture2D {
   void Apply();
 
   FilterMode filterMode = FilterMode::Bilinear;
-  // Bumped by every Apply; renderers re-upload when they see a new value.
+  // New with every Apply, and never shared by two textures of the run;
+  // renderers re-upload when they see a new value.
   uint64_t Version() const { return version_; }
 
   // The platform layer attaches the renderer texture the first time it draws.
