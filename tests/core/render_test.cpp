@@ -609,6 +609,16 @@ TEST_F(ResourcesTest, LoadsPicturesByPathWithoutExtension) {
   LogCapture log;
   EXPECT_FALSE(Resources::LoadSprite("Art/none"));
   EXPECT_TRUE(log.Contains("Art/none"));
+
+  // What nobody holds is let go; what someone holds stays shared.
+  std::weak_ptr<Sprite> dropped = natural;
+  std::weak_ptr<Texture2D> droppedTexture = natural->texture;
+  natural.reset();
+  Resources::ReleaseUnused();
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_TRUE(droppedTexture.expired());
+  EXPECT_EQ(Resources::LoadSprite("Art/pair"), png);
+  EXPECT_EQ(Resources::LoadSprite("Art/dot", 80, 0), big);
 }
 
 TEST_F(ResourcesTest, FindStaysInsideTheAssetsFolder) {
