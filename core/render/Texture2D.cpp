@@ -64,6 +64,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 }
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
+  measured_ = false;
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -88,6 +89,28 @@ void Texture2D::Apply() {
   lastUpload_ = static_cast<size_t>(dirtyW_) * dirtyH_ * 4;
   dirtyW_ = dirtyH_ = 0;
   version_ = NextVersion();
+}
+
+void Texture2D::Measure() const {
+  if (measured_) return;
+  bool clear = true, opaque = true;
+  for (size_t i = 3; i < pixels_.size() && (clear || opaque); i += 4) {
+    clear = clear && pixels_[i] == 0;
+    opaque = opaque && pixels_[i] == 255;
+  }
+  allClear_ = clear;
+  allOpaque_ = opaque;
+  measured_ = true;
+}
+
+bool Texture2D::AllClear() const {
+  Measure();
+  return allClear_;
+}
+
+bool Texture2D::AllOpaque() const {
+  Measure();
+  return allOpaque_;
 }
 
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
