@@ -78,7 +78,8 @@ constexpr const char* kUsage =
     "  logs        DATA/events.log (screen events; at 1 MiB it becomes events.log.1 and\n"
     "              a new one starts); diagnostics go to standard error, more or fewer\n"
     "              with MAKEOVER_LOG=debug|info|warning|error|off\n"
-    "  caches      none on disk: art is drawn afresh at every start\n";
+    "  caches      $XDG_CACHE_HOME/makeover/art (else ~/.cache/makeover/art): the art as\n"
+    "              drawn, so later starts need not draw it again; safe to delete\n";
 
 // Where things live now, after the usage text.
 void PrintPlaces() {
