@@ -27,7 +27,7 @@ constexpr int kMaxSide = 4096;
 
 struct State {
   fs::path folder;  // empty: the default
-  uint64_t limit = 96u << 20;
+  uint64_t limit = 256u << 20;
   bool writable = true;
   int64_t used = -1;  // bytes in the folder; -1: not counted yet
   unsigned serial = 0;

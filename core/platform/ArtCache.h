@@ -28,7 +28,8 @@ class ArtCache {
   static uint64_t Checksum(const void* data, size_t size);
   // Another folder (tests; empty: the default); writing is tried again.
   static void SetFolder(std::filesystem::path folder);
-  // Bytes the folder may hold (default 96 MiB).
+  // Bytes the folder may hold (default 256 MiB: one whole makeover draws
+  // about 90 MiB of pictures).
   static void SetLimit(uint64_t bytes);
 };
 

@@ -28,7 +28,7 @@ class ArtCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     ArtCache::SetFolder({});
-    ArtCache::SetLimit(96u << 20);
+    ArtCache::SetLimit(256u << 20);
     fs::remove_all(root);
   }
   // A 40 x 20 picture: its left half in `left`, the right half clear.
