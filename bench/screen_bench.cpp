@@ -36,9 +36,15 @@
 #include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/util/Log.h"
+#include "frontend/Setup.h"
 #include "host/AdMediation.h"
 #include "host/DesktopHost.h"
 #include "host/HostApp.h"
+#include "host/Setup.h"
+#include "makeover/Setup.h"
+#include "maker/Setup.h"
+#include "services/Setup.h"
+#include "shell/Setup.h"
 #include "maker/ConsentScript.h"
 
 using namespace core;
@@ -65,6 +71,13 @@ struct World {
     host::SetUpProgramHost(hostOptions);
     HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
     engine = std::make_unique<Engine>();
+    // The game's component types, in layer order, as the program adds them.
+    host::Register(engine->Types());
+    maker::Register(engine->Types());
+    services::Register(engine->Types());
+    shell::Register(engine->Types());
+    makeover::Register(engine->Types());
+    frontend::Register(engine->Types());
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     platform = p.get();
     if (!platform) return;
