@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -150,6 +154,18 @@ inline double RunSeconds(const std::string& program, std::vector<std::string> ar
   Child c(program, std::move(args), env);
   if (!c.Started()) return -1;
   return c.Wait() == 0 ? c.Seconds() : -1;
+}
+
+// The main of a benchmark program that spawns: runs the benchmarks, then
+// removes its scratch folder.
+inline int RunAndClean(int argc, char** argv, const std::filesystem::path& scratch) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  return 0;
 }
 
 }  // namespace bench

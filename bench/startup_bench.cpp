@@ -100,12 +100,4 @@ BENCHMARK(BM_SecondStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Work(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunAndClean(argc, argv, Work()); }
