@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrameTime = std::chrono::microseconds(16'667);
-  constexpr double kIdleTick = 0.1;  // longest wait of an unchanged screen
+  constexpr double kIdleTick = 0.1;      // longest wait of an unchanged screen
+  constexpr double kLongestFrame = 0.3;  // game seconds a frame may take at most
   auto last = Clock::now();
   int status = 0;
   while (!g_stop) {
@@ -248,11 +249,13 @@ int main(int argc, char** argv) {
       frameTimes.Frame(engine, engine.fixedStep);
     } else {
       // Wall-clock frames; a long stall (a debugger, a dragged window)
-      // counts as a short one so the game does not jump.
+      // counts as a short one so the game does not jump. The limit sits
+      // well above an idle wait, which a loaded machine may oversleep: an
+      // unchanged screen's wait is real time passing, not a stall.
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
-      frameTimes.Frame(engine, std::min(dt, 0.1));
+      frameTimes.Frame(engine, std::min(dt, kLongestFrame));
       auto spent = Clock::now() - now;
       // A frame that showed nothing new, with nothing due soon: sleep until
       // input or the next timer instead of spinning. Updates still run now
