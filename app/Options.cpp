@@ -40,7 +40,7 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, Optio
     bool takesValue = arg == "--size" || arg == "--lang" || arg == "--data-dir" || arg == "--seed" ||
                       arg == "--script" || arg == "--host-log" || arg == "--channel" || arg == "--frames" ||
                       arg == "--scene" || arg == "--promo-server" || arg == "--consent" || arg == "--record" ||
-                      arg == "--host-socket";
+                      arg == "--host-socket" || arg == "--frame-times";
     if (!takesValue) return "unknown option " + std::string(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     std::string_view value = argv[++i];
@@ -65,6 +65,9 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, Optio
       o.seed = static_cast<uint64_t>(n);
     } else if (arg == "--script") {
       o.script = std::string(value);
+    } else if (arg == "--frame-times") {
+      if (value.empty()) return "--frame-times needs a file";
+      o.frameTimes = std::string(value);
     } else if (arg == "--record") {
       if (value.empty()) return "--record needs a file";
       o.record = std::string(value);

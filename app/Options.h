@@ -24,6 +24,7 @@ struct Options {
   bool luckyBags = false;              // --lucky-bags: the desktop host starts the lucky-bag events
   std::string consent;                 // --consent: "yes" or "no" stored as the consent dialog's answer; empty: ask
   std::filesystem::path record;        // --record: write the player's input as a script
+  std::filesystem::path frameTimes;    // --frame-times: how long every frame took, one line each
   std::filesystem::path hostSocket;    // --host-socket: the host answers over this local socket
   bool reset = false;                  // --reset: clear the progress (after asking) and stop
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/scene/Scene.h"
+#include "core/script/Hooks.h"
 #include "core/script/Script.h"
 #include "core/store/DataFolder.h"
 #include "core/time/Time.h"
@@ -66,6 +69,8 @@ constexpr const char* kUsage =
     "  --host-socket PATH  a host program listening on this local socket answers instead of the\n"
     "                      desktop host (docs/host-protocol.md)\n"
     "  --reset             clear the progress in the data folder, after asking on the terminal\n"
+    "  --frame-times FILE  write how long every frame took to FILE, one line a frame: when it\n"
+    "                      began (seconds), milliseconds, and the scene active at its end\n"
     "  --help              show this text\n"
     "\n"
     "Where things live (DATA is --data-dir, else $XDG_DATA_HOME/makeover, else\n"
@@ -77,7 +82,8 @@ constexpr const char* kUsage =
     "  logs        DATA/events.log (screen events; at 1 MiB it becomes events.log.1 and\n"
     "              a new one starts); diagnostics go to standard error, more or fewer\n"
     "              with MAKEOVER_LOG=debug|info|warning|error|off\n"
-    "  caches      none on disk: art is drawn afresh at every start\n";
+    "  caches      $XDG_CACHE_HOME/makeover/art (else ~/.cache/makeover/art): the art as\n"
+    "              drawn, so later starts need not draw it again; safe to delete\n";
 
 // Where things live now, after the usage text.
 void PrintPlaces() {
@@ -95,6 +101,31 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "makeover: %s (see --help)\n", message.c_str());
   return 2;
 }
+
+// --frame-times: for each frame, when it began (real seconds since the
+// first), how long it took (ms) and the scene active at its end, written as
+// they come, so the benchmarks can find the worst frame of a scene switch.
+class FrameTimes {
+ public:
+  bool Open(const std::filesystem::path& file) { return (out_ = std::fopen(file.c_str(), "w")) != nullptr; }
+  ~FrameTimes() {
+    if (out_) std::fclose(out_);
+  }
+  void Frame(core::Engine& engine, double realSeconds) {
+    if (!out_) return engine.Frame(realSeconds);
+    auto start = std::chrono::steady_clock::now();
+    if (frames_++ == 0) first_ = start;
+    engine.Frame(realSeconds);
+    std::chrono::duration<double> at = start - first_;
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(out_, "%.4f %.3f %s\n", at.count(), took.count(), core::Scenes::Active().name.c_str());
+  }
+
+ private:
+  std::FILE* out_ = nullptr;
+  long frames_ = 0;
+  std::chrono::steady_clock::time_point first_;
+};
 
 }  // namespace
 
@@ -120,6 +151,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "makeover: %s\n", error.c_str());
       return 2;
     }
+  }
+
+  FrameTimes frameTimes;
+  if (!options.frameTimes.empty() && !frameTimes.Open(options.frameTimes)) {
+    std::fprintf(stderr, "makeover: cannot write %s\n", options.frameTimes.c_str());
+    return 2;
   }
 
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -194,7 +231,7 @@ int main(int argc, char** argv) {
   core::Scenes::SetChecker([](std::string_view name) { return core::SceneFiles::Preload(name); });
   core::Scenes::LoadScene(start);
   // The first frame puts the start scene in place; scripts begin after it.
-  engine.Frame();
+  frameTimes.Frame(engine, engine.fixedStep);
   long frames = 1;
   if (startFailed) {
     std::fprintf(stderr, "makeover: %s\n", error.c_str());
@@ -213,6 +250,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrameTime = std::chrono::microseconds(16'667);
+  constexpr double kIdleTick = 0.1;      // longest wait of an unchanged screen
+  constexpr double kLongestFrame = 0.3;  // game seconds a frame may take at most
   auto last = Clock::now();
   int status = 0;
   while (!g_stop) {
@@ -220,16 +259,25 @@ int main(int argc, char** argv) {
     if (options.frames >= 0 && frames >= options.frames) break;
     if (sdl->QuitRequested()) break;
     if (options.headless) {
-      engine.Frame();
+      frameTimes.Frame(engine, engine.fixedStep);
     } else {
       // Wall-clock frames; a long stall (a debugger, a dragged window)
-      // counts as a short one so the game does not jump.
+      // counts as a short one so the game does not jump. The limit sits
+      // well above an idle wait, which a loaded machine may oversleep: an
+      // unchanged screen's wait is real time passing, not a stall.
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
-      engine.Frame(std::min(dt, 0.1));
+      frameTimes.Frame(engine, std::min(dt, kLongestFrame));
       auto spent = Clock::now() - now;
-      if (spent < kFrameTime) std::this_thread::sleep_for(kFrameTime - spent);
+      // A frame that showed nothing new, with nothing due soon: sleep until
+      // input or the next timer instead of spinning. Updates still run now
+      // and then, as timers of their own may be counting.
+      double idle = std::min({engine.SecondsUntilDue(), runner ? runner->SecondsUntilDue() : kIdleTick, kIdleTick});
+      if (!sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
+        sdl->WaitForEvents(idle - std::chrono::duration<double>(spent).count());
+      else if (spent < kFrameTime)
+        std::this_thread::sleep_for(kFrameTime - spent);
     }
     ++frames;
   }

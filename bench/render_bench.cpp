@@ -1,12 +1,14 @@
 // Frame cost of the UI renderer, headless at the game's reference size.
-// Baselines in the same run: an empty frame and one full-screen textured
-// copy; unchanged texts against changed ones; a small dirty upload against a
+// Baselines in the same run: the bare SDL program copying one full-screen
+// picture a frame, an empty frame and one full-screen textured copy through
+// the engine; unchanged texts against changed ones; a small dirty upload against a
 // full one. Every frame reads one pixel back so the GPU work has finished.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bare/BareScreen.h"
 #include "core/Engine.h"
 #include "core/platform/SdlPlatform.h"
 #include "core/render/Sprite.h"
@@ -75,6 +77,13 @@ std::vector<Text*> AddTexts(World& w, int count) {
   }
   return texts;
 }
+
+void BM_BareFullScreenCopy(benchmark::State& state) {
+  bench::BareScreen screen(true, 1080, 1920);
+  if (!screen.Ok() || !screen.CopyFrame()) return state.SkipWithError("no headless screen");
+  for (auto _ : state) screen.CopyFrame();
+}
+BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
   World w;

@@ -1,40 +1,58 @@
 // A frame of the game's own screens, headless at 1080x1920, with the real
-// scenes, templates and art: the main panel (buttons breathing), and the
-// busiest shell screen, the daily sign-in open over it. Each iteration is
-// Engine::Frame plus a drawn frame read back (so the GPU work has finished),
-// against the same on an empty scene, measured in the same run.
+// scenes, templates and art: the main panel (buttons breathing), the daily
+// sign-in open over it, the makeover while a finger paints the lips, and the
+// lucky-bag rain. Each screen is reached by a script, as a player would.
+// Each iteration is Engine::Frame plus a drawn frame read back (so the GPU
+// work has finished), against the bare SDL program copying one full-screen
+// picture a frame (and an empty scene), measured in the same run. The
+// counter "screens" says how many screens of pixels a frame's pictures
+// cover, "batches" in how many draw calls, "update_ms" how much of a frame
+// is Engine::Frame (all but drawing).
 // bench-libs: frontend
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "bare/BareScreen.h"
 #include "core/Engine.h"
 #include "core/assets/Resources.h"
 #include "core/data/DataFile.h"
 #include "core/platform/Device.h"
+#include "core/platform/Input.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/render/DrawList.h"
 #include "core/scene/Scene.h"
-#include "core/scene/SceneObject.h"
+#include "core/script/Hooks.h"
+#include "core/script/Script.h"
 #include "core/store/DataFolder.h"
 #include "core/store/Preferences.h"
+#include "core/ui/Canvas.h"
 #include "core/ui/EventSystem.h"
 #include "core/util/Log.h"
+#include "frontend/Setup.h"
+#include "host/AdMediation.h"
+#include "host/DesktopHost.h"
 #include "host/HostApp.h"
-#include "shell/MainPanel.h"
-#include "shell/UIManager.h"
+#include "host/Setup.h"
+#include "makeover/Setup.h"
+#include "maker/Setup.h"
+#include "services/Setup.h"
+#include "shell/Setup.h"
+#include "maker/ConsentScript.h"
 
 using namespace core;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double g_emptyNs = 0;  // the baseline of this run, for the ratios
 
 struct World {
   fs::path dir;
@@ -49,8 +67,18 @@ struct World {
     Preferences::Open(dir / "prefs.json");
     Device::SetLanguageOverride("en");
     Resources::SetRoot(MAKEOVER_ASSETS_DIR);
-    host::InstallHost(std::make_unique<host::RecordingHost>());
+    host::ProgramHostOptions hostOptions;  // the desktop host, as the program has it
+    hostOptions.scripted = true;
+    host::SetUpProgramHost(hostOptions);
+    HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
     engine = std::make_unique<Engine>();
+    // The game's component types, in layer order, as the program adds them.
+    host::Register(engine->Types());
+    maker::Register(engine->Types());
+    services::Register(engine->Types());
+    shell::Register(engine->Types());
+    makeover::Register(engine->Types());
+    frontend::Register(engine->Types());
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     platform = p.get();
     if (!platform) return;
@@ -60,8 +88,11 @@ struct World {
     SceneFiles::InstallProvider();
   }
   ~World() {
+    Input::Reset();
     engine.reset();
+    HostHooks::Reset();
     host::InstallHost(nullptr);
+    host::AdMediation::Install(nullptr);
     DataFolder::SetOverride({});
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -69,57 +100,141 @@ struct World {
   // One frame of the game, drawn and finished.
   void Frame() {
     engine->Frame();
+    Draw();
+  }
+  void Draw() {
     platform->DrawFrame();
     benchmark::DoNotOptimize(platform->ReadPixel(540, 960));
   }
-  // The menu scene with its main panel, past the buttons' pop-in.
-  bool MainPanel() {
-    Scenes::LoadScene("Menu");
-    for (int i = 0; i < 150; ++i) engine->Frame();
-    return SceneObject::FindObjectOfType<shell::MainPanel>() != nullptr;
+  // Starts the game as the program does (the consent given at an earlier
+  // start) and plays script commands (docs/scripting.md).
+  bool Play(std::string_view commands) {
+    maker::ConsentScript::StoreAnswer(true);
+    Scenes::LoadScene(0);
+    engine->Frame();
+    Script script;
+    std::string error;
+    if (!Script::Parse(commands, "screen_bench", script, error)) {
+      Log::Error(error);
+      return false;
+    }
+    ScriptRunner runner(std::move(script));
+    if (runner.Run(*engine, 100'000) == ScriptRunner::Status::Done) return true;
+    Log::Error(runner.Message());
+    return false;
   }
 };
 
-void Report(benchmark::State& state, double perFrameNs) {
-  if (g_emptyNs > 0) state.counters["vs_empty"] = perFrameNs / g_emptyNs;
+// Screens of pixels the frame's triangles cover (each clamped to its clip
+// and the screen; overdraw counts), besides the clear and the background.
+double ScreensFilled(const DrawList& list, float w, float h) {
+  double area = 0;
+  for (const DrawBatch& b : list.batches) {
+    Rect clip = b.clip.value_or(Rect{0, 0, w, h});
+    auto at = [&](int i) {
+      Vector2 p = list.vertices[static_cast<size_t>(list.indices[i])].position;
+      return Vector2{std::clamp(p.x, std::max(0.0f, clip.x), std::min(w, clip.xMax())),
+                     std::clamp(p.y, std::max(0.0f, clip.y), std::min(h, clip.yMax()))};
+    };
+    for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+      Vector2 p = at(static_cast<int>(i)), q = at(static_cast<int>(i + 1)), r = at(static_cast<int>(i + 2));
+      area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+  }
+  return area / (static_cast<double>(w) * h);
 }
 
-template <class F>
-void Run(benchmark::State& state, F setUp, bool baseline) {
+template <class Setup, class Step>
+void Run(benchmark::State& state, Setup setUp, Step step) {
   World w;
   if (!w.platform) return state.SkipWithError("no headless screen");
   if (!setUp(w)) return state.SkipWithError("the screen did not come up");
   for (int i = 0; i < 10; ++i) w.Frame();  // textures and glyphs uploaded once
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) w.Frame();
-  std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-  double perFrame = state.iterations() ? took.count() / static_cast<double>(state.iterations()) : 0;
-  if (baseline) g_emptyNs = perFrame;
-  else Report(state, perFrame);
+  DrawList list;
+  Canvas::BuildDrawList(list, {1080, 1920});
+  state.counters["screens"] = ScreensFilled(list, 1080, 1920);
+  state.counters["batches"] = static_cast<double>(list.batches.size());
+  int n = 0;
+  std::chrono::duration<double, std::milli> update{0};
+  for (auto _ : state) {
+    step(n++);
+    auto start = std::chrono::steady_clock::now();
+    w.engine->Frame();
+    update += std::chrono::steady_clock::now() - start;
+    w.Draw();
+  }
+  if (n > 0) state.counters["update_ms"] = update.count() / n;
 }
+
+template <class Setup>
+void Run(benchmark::State& state, Setup setUp) {
+  Run(state, setUp, [](int) {});
+}
+
+// The baseline of every screen: SDL alone, one full-screen picture a frame.
+void BM_BareFullScreenCopy(benchmark::State& state) {
+  bench::BareScreen screen(true, 1080, 1920);
+  if (!screen.Ok() || !screen.CopyFrame()) return state.SkipWithError("no headless screen");
+  for (auto _ : state) screen.CopyFrame();
+}
+BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
-  Run(state, [](World&) { return true; }, true);
+  Run(state, [](World&) { return true; });
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+constexpr const char* kMainPanel = "waitfor MainPanel.playBtn\nwait 2.5\n";  // past the buttons' pop-in
 
 void BM_MainPanelFrame(benchmark::State& state) {
-  Run(state, [](World& w) { return w.MainPanel(); }, false);
+  Run(state, [](World& w) { return w.Play(kMainPanel); });
 }
-BENCHMARK(BM_MainPanelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MainPanelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void BM_SignInOverMainPanelFrame(benchmark::State& state) {
+  Run(state, [](World& w) {
+    return w.Play(std::string(kMainPanel) + "tap MainPanel.signBtn\nwaitfor SignPanel\nwait 1.5\n");
+  });
+}
+BENCHMARK(BM_SignInOverMainPanelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// The finger picks up the lipstick brush and goes to and fro over the lips,
+// where the play scripts paint them (tests/makeover/data/character_0.txt).
+void BM_MakeoverDragFrame(benchmark::State& state) {
+  auto finger = [](int n) {
+    float t = static_cast<float>(n % 120) / 60.0f;  // two seconds there and back
+    float along = t < 1 ? t : 2 - t;
+    return Vector2{499 + 160 * along, 975 + 22 * std::sin(static_cast<float>(n) * 0.4f)};
+  };
   Run(
       state,
-      [](World& w) {
-        if (!w.MainPanel()) return false;
-        shell::UIManager::Instance().ShowPanel("SignPanel");
-        for (int i = 0; i < 90; ++i) w.engine->Frame();  // past its show animation
-        return shell::UIManager::Instance().GetPanel("SignPanel") != nullptr;
+      [&](World& w) {
+        if (!w.Play(std::string(kMainPanel) +
+                    "tap MainPanel.playBtn\nwaitfor MenuScript\nwait 1\ntap /Canvas/FrontMenu/MenuScreen/PlayBtn\n"
+                    "tap CharacterSelectionScript.characterButtons[0]\nwait 1\nexpect scene GamePlay\nwait 0.6\n"
+                    "tap /Canvas/PlayNavigator/Right\nexpect active /Canvas/ToolBar/Lipstick\nwait 0.6\n"
+                    "tap /Canvas/ToolBar/Lipstick/Lipstick0\npress Tool14\n"))
+          return false;
+        for (int i = 0; i <= 30; ++i) {  // over to the lips
+          Vector2 from = Input::MousePosition(), to = finger(0);
+          Input::InjectPointer(0, PointerPhase::Moved, from + (to - from) * (static_cast<float>(i) / 30.0f));
+          w.Frame();
+        }
+        return true;
       },
-      false);
+      [&](int n) { Input::InjectPointer(0, PointerPhase::Moved, finger(n)); });
 }
-BENCHMARK(BM_SignInOverMainPanelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MakeoverDragFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// Bags falling, 2.5 s into the twenty seconds of rain.
+void BM_LuckyBagRainFrame(benchmark::State& state) {
+  Run(state, [](World& w) {
+    return w.Play(std::string(kMainPanel) +
+                  "host callAcceptOperate \"Lucky bag rain\"\nwaitfor FDYPanel.openBtn\nwaitreal 1\n"
+                  "tap FDYPanel.openBtn\nwaitreal 2.5\n");
+  });
+}
+BENCHMARK(BM_LuckyBagRainFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
 

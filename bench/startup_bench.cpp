@@ -1,23 +1,21 @@
-// Cold start of the program, headless at 1080x1920: from the spawn until the
-// main panel's play button takes taps (a script waits for it, then quits),
-// against a run that only prints --help (process start, dynamic linking and
-// exit, in the same run). Each iteration starts from an empty data folder, as
-// a first launch does.
+// Start of the program at 1080x1920: from the spawn until the main panel's
+// play button takes taps (a script waits for it, then quits), against the
+// bare SDL program opening the same screen and presenting one frame. A first
+// start has empty data and cache folders (a new phone); a second start finds
+// the folders a first start left (any later start). Each start is paired with a
+// bare run made right before it, so the ratio (vs_bare) compares runs made
+// under the same load. Headless, and in a window on the X display bench/run
+// starts (textures uploaded, as a player sees it).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Spawn.h"
 
 namespace {
 
@@ -33,86 +31,73 @@ const fs::path& Work() {
   return dir;
 }
 
-// Runs the program with these arguments, output to /dev/null; its exit status.
-int Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  std::string program = MAKEOVER_PROGRAM;
-  argv.push_back(program.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &io, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&io);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+struct Folders {
+  fs::path home;
+  bool window;
+  std::vector<std::string> Game() const {
+    std::vector<std::string> args = {"--size", "1080x1920", "--lang", "en", "--consent", "yes", "--data-dir",
+                                     (home / "data").string(), "--script", (Work() / "main_panel.txt").string()};
+    if (!window) args.insert(args.begin(), "--headless");
+    return args;
+  }
+  std::vector<std::string> Bare() const { return window ? std::vector<std::string>{} : std::vector<std::string>{"--headless"}; }
+  bench::Env Env() const {
+    bench::Env env = bench::QuietEnv(window);
+    env["XDG_CACHE_HOME"] = (home / "cache").string();
+    return env;
+  }
+};
 
-void QuietHeadless() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("MAKEOVER_LOG", "error", 1);
-}
-
-// Seconds one run takes; negative when it did not end with status 0.
-template <class F>
-double Seconds(F run) {
-  auto start = std::chrono::steady_clock::now();
-  int status = run();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return status == 0 ? took.count() : -1;
-}
-
-int Help() { return Run({"--help"}); }
-
-int ColdStart() {
+Folders Fresh(bool window) {
   static int n = 0;
-  fs::path data = Work() / ("data" + std::to_string(n++));
-  fs::remove_all(data);
-  return Run({"--headless", "--size", "1080x1920", "--lang", "en", "--consent", "yes", "--data-dir", data.string(), "--script",
-              (Work() / "main_panel.txt").string()});
+  Folders f{Work() / ("run" + std::to_string(n++)), window};
+  fs::remove_all(f.home);
+  return f;
 }
 
-void BM_HelpRun(benchmark::State& state) {
-  QuietHeadless();
+void BareOpen(benchmark::State& state, bool window) {
+  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
+  Folders f = Fresh(window);
   for (auto _ : state) {
-    double s = Seconds(Help);
-    if (s < 0) return state.SkipWithError("--help did not end with status 0");
-    state.SetIterationTime(s);
+    double b = bench::RunSeconds(BARE_SDL_PROGRAM, f.Bare(), f.Env());
+    if (b < 0) return state.SkipWithError("the bare program did not end with status 0");
+    state.SetIterationTime(b);
   }
 }
-BENCHMARK(BM_HelpRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Each iteration also runs --help right before, so the ratio compares runs
-// made under the same load.
-void BM_ColdStartToMainPanel(benchmark::State& state) {
-  QuietHeadless();
-  double cold = 0, help = 0;
+// Each iteration: a bare run, then the start; `second` starts once first,
+// untimed, and then again and again from the folders it left.
+void Start(benchmark::State& state, bool window, bool second) {
+  if (window && !bench::HaveDisplay()) return state.SkipWithError("no X display (bench/run starts Xvfb)");
+  Folders f = Fresh(window);
+  if (second && bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env()) < 0)
+    return state.SkipWithError("the first start did not end with status 0");
+  double bare = 0, game = 0;
   for (auto _ : state) {
-    double h = Seconds(Help);
-    double c = Seconds(ColdStart);
-    if (h < 0 || c < 0) return state.SkipWithError("a run did not end with status 0");
-    help += h;
-    cold += c;
-    state.SetIterationTime(c);
+    if (!second) f = Fresh(window);
+    double b = bench::RunSeconds(BARE_SDL_PROGRAM, f.Bare(), f.Env());
+    double g = bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env());
+    if (b < 0 || g < 0) return state.SkipWithError("a run did not end with status 0");
+    bare += b;
+    game += g;
+    state.SetIterationTime(g);
   }
-  if (help > 0) state.counters["vs_help"] = cold / help;
+  if (bare > 0) state.counters["vs_bare"] = game / bare;
 }
-BENCHMARK(BM_ColdStartToMainPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BareOpenHeadless(benchmark::State& state) { BareOpen(state, false); }
+void BM_FirstStartHeadless(benchmark::State& state) { Start(state, false, false); }
+void BM_SecondStartHeadless(benchmark::State& state) { Start(state, false, true); }
+void BM_BareOpenWindow(benchmark::State& state) { BareOpen(state, true); }
+void BM_FirstStartWindow(benchmark::State& state) { Start(state, true, false); }
+void BM_SecondStartWindow(benchmark::State& state) { Start(state, true, true); }
+BENCHMARK(BM_BareOpenHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SecondStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareOpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SecondStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Work(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunAndClean(argc, argv, Work()); }

@@ -139,6 +139,15 @@ void Engine::Frame(double realSeconds) {
   if (platform_) platform_->Render();
 }
 
+double Engine::SecondsUntilDue() const {
+  if (!messages_.empty() || !pendingLoads_.empty()) return 0;
+  for (Component* c : starts_)
+    if (c && !c->started_) return 0;
+  double due = std::min(routines_->SecondsUntilDue(), calls_->SecondsUntilDue());
+  for (const auto& s : systems_) due = std::min(due, s->SecondsUntilDue());
+  return due;
+}
+
 void Engine::RunFor(double seconds, bool realTime) {
   double start = realTime ? Time::RealTime() : Time::GameTime();
   // A frozen game clock never advances: cap the frames so callers cannot hang.

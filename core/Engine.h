@@ -27,6 +27,10 @@ class System {
   virtual void Update() {}
   // Called when the engine shuts down, before the scenes are destroyed.
   virtual void Shutdown() {}
+  // Real seconds until this system needs its next frame: 0 when it works
+  // every frame (the default), infinity when it has nothing to do until
+  // something else (input, a message) wakes the engine.
+  virtual double SecondsUntilDue() const { return 0; }
 };
 
 class Engine {
@@ -103,6 +107,12 @@ class Engine {
   void FlushDestroys();
 
   size_t LiveUpdateCount() const;
+
+  // Real seconds until something scheduled needs a frame: 0 when the next
+  // frame has work now (messages, starts, a scene load, a busy system, a
+  // routine polled every frame), infinity when nothing is scheduled. Loops
+  // that draw only on change wait this long (capped) for input instead.
+  double SecondsUntilDue() const;
 
  private:
   friend class Scenes;

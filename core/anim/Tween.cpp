@@ -814,6 +814,33 @@ size_t TweenSystem::ActiveCount() const {
   return count;
 }
 
+namespace {
+
+// Moves only transforms of objects that are not shown, calls nobody.
+bool MovesOnlyHidden(const detail::TweenState& s) {
+  if (s.onUpdate || s.onComplete) return false;
+  if (s.seq) {
+    for (const auto& e : s.seq->entries)
+      if (!e.child || !MovesOnlyHidden(*e.child)) return false;
+    return true;
+  }
+  return s.transform && s.owner.Alive() && !s.transform->Object().ActiveInHierarchy();
+}
+
+}  // namespace
+
+double TweenSystem::SecondsUntilDue() const {
+  const bool gameStands = Time::TimeScale() <= 0;
+  for (auto& s : live_) {
+    if (s->parent || s->status != Status::Playing || (!s->realTime && gameStands)) continue;
+    // A tween that swings a hidden object for ever shows nothing and ends
+    // nothing: it needs no frames of its own.
+    if (s->loops < 0 && MovesOnlyHidden(*s)) continue;
+    return 0;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
 void TweenSystem::Shutdown() {
   shutdown_ = true;
   std::vector<std::shared_ptr<TweenState>> all;

@@ -164,6 +164,9 @@ class TweenSystem : public System {
 
   void Update() override;
   void Shutdown() override;
+  // Every frame while a tween plays, except game-time ones while game time
+  // stands still.
+  double SecondsUntilDue() const override;
 
   void Add(std::shared_ptr<detail::TweenState> s);
   void KillTarget(const Trackable* target, bool complete);

@@ -180,4 +180,11 @@ void Resources::ClearCache() {
   s.fonts.clear();
 }
 
+void Resources::ReleaseUnused() {
+  Store& s = S();
+  // Sprites first: they hold their textures.
+  std::erase_if(s.sprites, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(s.textures, [](const auto& e) { return e.second.use_count() == 1; });
+}
+
 }  // namespace core

@@ -37,6 +37,9 @@ class Resources {
   static const std::filesystem::path& Root();
   // Forgets every cached resource (users keep what they hold).
   static void ClearCache();
+  // Forgets the pictures nobody but the cache holds (at each scene load, so
+  // what the scene left behind goes); fonts stay.
+  static void ReleaseUnused();
 };
 
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/assets/Resources.h"
@@ -49,8 +50,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     Log::Warning("AudioClip: no sound \"" + std::string(path) + "\"");
     return nullptr;
   }
+  // Players of the same file share one decoded copy while any holds it.
+  static std::map<std::string, std::weak_ptr<AudioClip>> shared;
+  std::string key = file.string() + '\n' + std::string(path);
+  if (auto it = shared.find(key); it != shared.end())
+    if (auto clip = it->second.lock()) return clip;
   auto clip = LoadFile(file);
-  if (clip) clip->name_ = std::string(path);
+  if (!clip) return nullptr;
+  clip->name_ = std::string(path);
+  std::erase_if(shared, [](const auto& e) { return e.second.expired(); });
+  shared[key] = clip;
   return clip;
 }
 

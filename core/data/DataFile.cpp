@@ -625,6 +625,8 @@ bool SceneFiles::Build(std::string_view name, Scene& into, std::string* error) {
   // Everything exists before anything wakes.
   for (size_t i = 0; i < scope.roots.size(); ++i)
     if (scope.roots[i] && !scope.roots[i]->IsDestroyed()) scope.roots[i]->SetActive(wants[i]);
+  // The scene before is gone and this one holds its pictures: the rest goes.
+  Resources::ReleaseUnused();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/render/Texture2D.h"
@@ -235,6 +236,10 @@ void Http::Finish(Transfer& t, HttpStatus status, std::string error) {
 size_t Http::InFlight() const {
   return static_cast<size_t>(
       std::count_if(transfers_.begin(), transfers_.end(), [](const auto& t) { return !t->finishedEarly; }));
+}
+
+double Http::SecondsUntilDue() const {
+  return transfers_.empty() ? std::numeric_limits<double>::infinity() : 0;
 }
 
 void Http::Update() {

@@ -120,6 +120,8 @@ class Http : public System {
 
   void Update() override;
   void Shutdown() override;
+  // Every frame while a transfer runs.
+  double SecondsUntilDue() const override;
 
  private:
   struct Transfer;

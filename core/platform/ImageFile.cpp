@@ -16,7 +16,9 @@
 #include <vector>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "core/platform/ArtCache.h"
 #include "core/render/Texture2D.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
@@ -247,6 +249,7 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
   SurfacePtr loaded;
   std::string why;
   const std::string bytes = ReadPictureFile(file, why);
+  std::pair<int, int> svgSize{0, 0};  // drawn from an SVG at this size
   if (ext == ".svg") {
     // The size is checked from the file's own claim before anything is drawn.
     int tw = 0, th = 0;
@@ -256,11 +259,13 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
       Log::Warning("image: cannot read " + file.string() + ": " + why);
       return nullptr;
     }
+    if (auto drawn = ArtCache::Find(bytes, tw, th)) return drawn;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw) {
       loaded.reset(IMG_LoadSizedSVG_RW(rw, tw, th));
       SDL_RWclose(rw);
     }
+    svgSize = {tw, th};
   } else {
     // The size is checked from the header before anything is decoded.
     bool png = false;
@@ -299,6 +304,7 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&pixels[static_cast<size_t>(rgba->h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch, row);
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  if (svgSize.first > 0) ArtCache::Store(bytes, svgSize.first, svgSize.second, *tex);
   return tex;
 }
 

@@ -16,6 +16,7 @@
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/render/DrawList.h"
+#include "core/render/FrameGate.h"
 #include "core/render/Texture2D.h"
 #include "core/ui/Canvas.h"
 #include "core/util/Log.h"
@@ -109,6 +110,8 @@ struct SdlPlatform::Impl {
   int uploadFailures = 0;
   std::string rendererName;
   DrawList list;
+  FrameGate shown;      // what the window shows; an unchanged frame is not drawn again
+  bool presented = false;  // the last Render drew and presented a frame
   std::vector<SDL_Vertex> verts;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
   bool mouseDown = false;
@@ -212,6 +215,7 @@ struct SdlPlatform::Impl {
     offX = (outW - w) / 2;
     offY = (outH - h) / 2;
     stale = true;
+    shown.Forget();
   }
 
   SDL_Texture* GpuOf(Texture2D* t) {
@@ -245,6 +249,17 @@ struct SdlPlatform::Impl {
 
   void Draw(bool picture = false) {
     if (!renderer) return;
+    BuildList(picture);
+    Submit(picture);
+  }
+
+  void BuildList(bool picture) {
+    list.Clear();
+    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)}, picture);
+  }
+
+  // Draws `list` into the back buffer.
+  void Submit(bool picture) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -255,8 +270,6 @@ struct SdlPlatform::Impl {
     SDL_RenderFillRect(renderer, &screenRect);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
-    list.Clear();
-    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)}, picture);
     verts.resize(list.vertices.size());
     const float top = static_cast<float>(offY + screenH);
     for (size_t i = 0; i < list.vertices.size(); ++i) {
@@ -340,6 +353,9 @@ struct SdlPlatform::Impl {
       case SDL_WINDOWEVENT_RESIZED:
         UpdateLayout();
         break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        shown.Forget();  // uncovered: the window system may have lost what it showed
+        break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
         minimized = true;
@@ -409,6 +425,10 @@ struct SdlPlatform::Impl {
         token = std::make_shared<RendererToken>();
         token->renderer = renderer;
         stale = true;
+        shown.Forget();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        shown.Forget();
         break;
       default:
         break;
@@ -483,15 +503,32 @@ void SdlPlatform::Render() {
     m.stale = true;
     return;
   }
+  m.presented = false;
   if (m.minimized) {
     // Nothing to show; don't spin the frame loop.
     SDL_Delay(16);
     m.stale = true;
+    m.shown.Forget();
     return;
   }
-  m.Draw();
+  if (!m.renderer) return;
+  m.BuildList(false);
+  // The same frame again shows nothing new: leave the window as it is.
+  if (!m.shown.Changed(m.list)) return;
+  m.Submit(false);
   SDL_RenderPresent(m.renderer);
+  m.shown.Remember(m.list);
+  m.presented = true;
   m.stale = true;  // the back buffer's content is undefined after presenting
+}
+
+bool SdlPlatform::Presented() const { return impl_->presented; }
+
+void SdlPlatform::WaitForEvents(double seconds) {
+  if (impl_->opt.headless || !(seconds > 0)) return;
+  int ms = static_cast<int>(std::min(seconds, 1.0) * 1000.0);
+  // Leaves the event in the queue; the next PollInput takes it.
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 bool SdlPlatform::QuitRequested() const { return impl_->quit; }

@@ -34,7 +34,14 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   void PollInput() override;
+  // In a window, draws and presents the frame only when it would show
+  // something the window does not show yet.
   void Render() override;
+  // True when the last Render presented a new frame.
+  bool Presented() const;
+  // Waits until an event arrives or `seconds` (at most 1) pass; no wait
+  // when headless.
+  void WaitForEvents(double seconds);
   bool QuitRequested() const override;
   void RequestQuit() override;
 

@@ -1,5 +1,8 @@
 #include "core/render/DrawList.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace core {
 
 Color32 ToColor32(Color c) {
@@ -13,6 +16,37 @@ void DrawList::Clear() {
   batches.clear();
   texture_ = nullptr;
   clip_.reset();
+}
+
+void DrawList::TruncateTo(const Mark& m) {
+  if (m.indices >= indices.size() && m.vertices >= vertices.size()) return;
+  vertices.resize(std::min(m.vertices, vertices.size()));
+  indices.resize(std::min(m.indices, indices.size()));
+  const auto end = static_cast<uint32_t>(indices.size());
+  for (DrawBatch& b : batches)
+    if (b.firstIndex + b.indexCount > end) b.indexCount = b.firstIndex >= end ? 0 : end - b.firstIndex;
+  // Batches left empty at the end stay for reuse as one.
+  while (batches.size() > 1 && batches.back().indexCount == 0 && batches[batches.size() - 2].indexCount == 0)
+    batches.pop_back();
+}
+
+void DrawList::DropBefore(const Mark& m) {
+  if (m.indices == 0 && m.vertices == 0) return;
+  vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(m.vertices));
+  indices.erase(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(m.indices));
+  for (int& i : indices) i -= static_cast<int>(m.vertices);
+  const auto cut = static_cast<uint32_t>(m.indices);
+  std::vector<DrawBatch> kept;
+  for (const DrawBatch& b : batches) {
+    uint32_t end = b.firstIndex + b.indexCount;
+    if (end <= cut && !(&b == &batches.back())) continue;
+    DrawBatch k = b;
+    uint32_t first = std::max(b.firstIndex, cut);
+    k.firstIndex = first - cut;
+    k.indexCount = end > first ? end - first : 0;
+    kept.push_back(k);
+  }
+  batches = std::move(kept);
 }
 
 DrawBatch& DrawList::Current() {

@@ -33,6 +33,17 @@ class DrawList {
   std::vector<DrawBatch> batches;
 
   void Clear();
+
+  // How far the list is filled; what one widget adds lies between two marks.
+  struct Mark {
+    size_t vertices = 0, indices = 0;
+  };
+  Mark Here() const { return {vertices.size(), indices.size()}; }
+  // Drops what was added since `m`.
+  void TruncateTo(const Mark& m);
+  // Drops what was added before `m` (it is hidden under what came after).
+  void DropBefore(const Mark& m);
+
   // State for the triangles that follow; a change starts a new batch.
   void SetTexture(Texture2D* texture) { texture_ = texture; }
   void SetClip(std::optional<Rect> clip) { clip_ = clip; }

@@ -1,17 +1,23 @@
 #include "core/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace core {
 
 namespace {
+// Versions are unique across all textures of the run, so a texture made
+// where a freed one lived never looks like its predecessor to a renderer.
+std::atomic<uint64_t> g_versions{0};
+uint64_t NextVersion() { return ++g_versions; }
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0), version_(NextVersion()) {
   MarkAllDirty();
 }
 
@@ -58,6 +64,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 }
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
+  measured_ = false;
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -81,7 +88,29 @@ void Texture2D::Apply() {
   }
   lastUpload_ = static_cast<size_t>(dirtyW_) * dirtyH_ * 4;
   dirtyW_ = dirtyH_ = 0;
-  ++version_;
+  version_ = NextVersion();
+}
+
+void Texture2D::Measure() const {
+  if (measured_) return;
+  bool clear = true, opaque = true;
+  for (size_t i = 3; i < pixels_.size() && (clear || opaque); i += 4) {
+    clear = clear && pixels_[i] == 0;
+    opaque = opaque && pixels_[i] == 255;
+  }
+  allClear_ = clear;
+  allOpaque_ = opaque;
+  measured_ = true;
+}
+
+bool Texture2D::AllClear() const {
+  Measure();
+  return allClear_;
+}
+
+bool Texture2D::AllOpaque() const {
+  Measure();
+  return allOpaque_;
 }
 
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {

@@ -54,8 +54,15 @@ class Texture2D {
   void Apply();
 
   FilterMode filterMode = FilterMode::Bilinear;
-  // Bumped by every Apply; renderers re-upload when they see a new value.
+  // New with every Apply, and never shared by two textures of the run;
+  // renderers re-upload when they see a new value.
   uint64_t Version() const { return version_; }
+
+  // Whether every pixel is fully transparent, or fully opaque, as the bytes
+  // stand since their last change (worked out once per change): a clear
+  // picture draws nothing, an opaque one hides what lies below it.
+  bool AllClear() const;
+  bool AllOpaque() const;
 
   // The platform layer attaches the renderer texture the first time it draws.
   GpuTexture* Gpu() const { return gpu_.get(); }
@@ -69,6 +76,8 @@ class Texture2D {
   int dirtyX_ = 0, dirtyY_ = 0, dirtyW_ = 0, dirtyH_ = 0;
   uint64_t version_ = 0;
   size_t lastUpload_ = 0;
+  void Measure() const;
+  mutable bool measured_ = false, allClear_ = false, allOpaque_ = false;
   std::unique_ptr<GpuTexture> gpu_;
 };
 

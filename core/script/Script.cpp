@@ -1,6 +1,7 @@
 #include "core/script/Script.h"
 
 #include <algorithm>
+#include <limits>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -332,6 +333,12 @@ ScriptRunner::Status ScriptRunner::Step() {
   return status_;
 }
 
+double ScriptRunner::SecondsUntilDue() const {
+  if (status_ != Status::Running) return std::numeric_limits<double>::infinity();
+  if (pending_ && realWaitEnd_ >= 0) return std::max(0.0, realWaitEnd_ - Time::RealTime());
+  return 0;
+}
+
 ScriptRunner::Status ScriptRunner::Run(Engine& engine, long maxFrames) {
   for (long frames = 0; Step() == Status::Running; ++frames) {
     if (maxFrames >= 0 && frames >= maxFrames) break;
@@ -631,6 +638,7 @@ bool ScriptRunner::Check(const std::vector<std::string>& words, std::string& why
 }
 
 void ScriptRunner::Execute(const ScriptLine& line) {
+  realWaitEnd_ = -1;
   if (const Verb* v = Find(line.words[0], false)) (this->*v->run)(line);
 }
 
@@ -669,6 +677,7 @@ void ScriptRunner::WaitReal(const ScriptLine& line) {
   double start = Time::RealTime(), seconds = number;
   if (seconds <= 0) return;
   pending_ = [start, seconds] { return Time::RealTime() - start >= seconds - kEpsilon; };
+  realWaitEnd_ = start + seconds;
 }
 
 void ScriptRunner::WaitFor(const ScriptLine& line) {

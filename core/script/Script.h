@@ -77,6 +77,10 @@ class ScriptRunner {
   const std::string& Message() const { return message_; }
   int ExitCode() const { return status_ == Status::Failed ? 1 : 0; }
 
+  // Real seconds until the script needs its next frame: the rest of a
+  // waitreal, infinity once it ended, else 0.
+  double SecondsUntilDue() const;
+
   // Headless: steps and runs fixed-step frames until the script ends or
   // `maxFrames` frames ran (-1: no limit).
   Status Run(Engine& engine, long maxFrames = -1);
@@ -140,6 +144,7 @@ class ScriptRunner {
   // A command that spans frames: called before each later frame; true when
   // it is finished.
   std::function<bool()> pending_;
+  double realWaitEnd_ = -1;  // real time a pending waitreal ends; -1: another command
   bool pressed_ = false;
   Vector2 pointerAt_;  // where the script last put the pointer
   size_t hostSeen_ = 0;  // host commands already looked at by `expect hostcmd`

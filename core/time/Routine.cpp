@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "core/time/Time.h"
 #include "core/util/Log.h"
@@ -30,6 +31,29 @@ bool Routine::Ready() const {
     case promise_type::Wait::Until: return !p.condition || p.condition();
   }
   return true;
+}
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// Real seconds until game or real time reaches `until`.
+double RealSecondsUntil(double until, bool gameTime) {
+  double left = until - (gameTime ? Time::GameTime() : Time::RealTime());
+  if (left <= 0) return 0;
+  if (!gameTime) return left;
+  float scale = Time::TimeScale();
+  return scale > 0 ? left / scale : kNever;
+}
+}  // namespace
+
+double Routine::SecondsUntilReady() const {
+  if (Done()) return kNever;
+  const auto& p = handle_.promise();
+  switch (p.wait) {
+    case promise_type::Wait::GameSeconds: return RealSecondsUntil(p.until, true);
+    case promise_type::Wait::RealSeconds: return RealSecondsUntil(p.until, false);
+    default: return 0;
+  }
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -106,6 +130,13 @@ size_t RoutineRunner::Count() const {
 
 void RoutineRunner::Clear() { entries_.clear(); }
 
+double RoutineRunner::SecondsUntilDue() const {
+  double due = kNever;
+  for (const auto& e : entries_)
+    if (!e->stopped && e->alive) due = std::min(due, e->routine.SecondsUntilReady());
+  return due;
+}
+
 // ---- CallRunner ---------------------------------------------------------
 
 namespace {
@@ -154,5 +185,12 @@ size_t CallRunner::Count() const {
 }
 
 void CallRunner::Clear() { entries_.clear(); }
+
+double CallRunner::SecondsUntilDue() const {
+  double due = kNever;
+  for (const auto& e : entries_)
+    if (!e->cancelled && e->alive) due = std::min(due, RealSecondsUntil(e->due, e->kind != TimeKind::Real));
+  return due;
+}
 
 }  // namespace core

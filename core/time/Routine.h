@@ -54,6 +54,9 @@ class Routine {
   bool Done() const { return !handle_ || handle_.done(); }
   // True when its wait is over and it should be resumed now.
   bool Ready() const;
+  // Real seconds until its wait is over: 0 for waits checked every frame,
+  // infinity for a game-time wait while game time stands still.
+  double SecondsUntilReady() const;
   void Resume() { if (handle_ && !handle_.done()) handle_.resume(); }
 
  private:
@@ -96,6 +99,8 @@ class RoutineRunner {
   void Tick();
   size_t Count() const;
   void Clear();
+  // Real seconds until the next routine is due (infinity: none is).
+  double SecondsUntilDue() const;
 
  private:
   struct Entry {
@@ -120,6 +125,8 @@ class CallRunner {
   void Tick();
   size_t Count() const;
   void Clear();
+  // Real seconds until the next call is due (infinity: none is).
+  double SecondsUntilDue() const;
 
  private:
   struct Entry {

@@ -5,6 +5,7 @@
 
 #include "core/platform/Device.h"
 #include "core/render/DrawList.h"
+#include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
 #include "core/ui/Graphic.h"
 #include "core/ui/GraphicRaycaster.h"
@@ -65,9 +66,53 @@ void Intersect(std::optional<Rect>& clip, Rect r) {
   clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Pictures this small are looked at whole to see whether they draw nothing.
+constexpr int kClearCheckPixels = 256 * 256;
+
+bool UsesClearPicture(const DrawList& list, const DrawList::Mark& m) {
+  if (list.batches.empty()) return false;
+  const Texture2D* t = list.batches.back().texture;
+  if (!t || static_cast<long>(t->Width()) * t->Height() > kClearCheckPixels) return false;
+  // Every triangle since the mark is of that picture.
+  for (const DrawBatch& b : list.batches)
+    if (b.firstIndex + b.indexCount > m.indices && b.indexCount > 0 && b.texture != t) return false;
+  return t->AllClear();
+}
+
+// One opaque rectangle, unclipped, over the whole screen: nothing drawn
+// before it shows.
+bool CoversScreen(const DrawList& list, const DrawList::Mark& m, Vector2 screen) {
+  if (list.vertices.size() != m.vertices + 4 || list.indices.size() != m.indices + 6 || list.batches.empty()) return false;
+  const DrawBatch& b = list.batches.back();
+  if (b.firstIndex > m.indices) return false;
+  if (b.clip && (b.clip->x > 0 || b.clip->y > 0 || b.clip->xMax() < screen.x || b.clip->yMax() < screen.y)) return false;
+  const DrawVertex* v = &list.vertices[m.vertices];
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 0; i < 4; ++i) {
+    if (v[i].color.a != 255 || v[i].uv.x < 0 || v[i].uv.x > 1 || v[i].uv.y < 0 || v[i].uv.y > 1) return false;
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  if (x0 > 0 || y0 > 0 || x1 < screen.x || y1 < screen.y) return false;
+  // An axis-aligned rectangle whose two triangles (0 1 2, 0 2 3) fill it:
+  // every vertex on a corner, 0 and 2 opposite, 1 and 3 opposite.
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].position.x != x0 && v[i].position.x != x1) || (v[i].position.y != y0 && v[i].position.y != y1))
+      return false;
+  auto opposite = [&](int a, int c) {
+    return v[a].position.x != v[c].position.x && v[a].position.y != v[c].position.y;
+  };
+  const int* idx = &list.indices[m.indices];
+  const int base = static_cast<int>(m.vertices);
+  const int want[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+  if (!opposite(0, 2) || !opposite(1, 3) || !std::equal(idx, idx + 6, want)) return false;
+  return !b.texture || b.texture->AllOpaque();
+}
+
 struct DrawWalk {
   DrawList& list;
   float canvasScale;
+  Vector2 screen;
 
   void Visit(SceneObject& obj, float alpha, std::optional<Rect> clip) {
     if (!obj.ActiveSelf() || obj.IsDestroyed()) return;
@@ -85,7 +130,12 @@ struct DrawWalk {
       if (tint.a <= 0) continue;
       list.SetClip(clip);
       GraphicDraw d{list, obj.GetTransform().LocalToWorld(), tint, canvasScale};
+      DrawList::Mark mark = list.Here();
       g->Populate(d);
+      // Pixels left exactly as they would be: a clear picture adds nothing,
+      // and an opaque one over the whole screen hides all drawn before it.
+      if (UsesClearPicture(list, mark)) list.TruncateTo(mark);
+      else if (CoversScreen(list, mark, screen)) list.DropBefore(mark);
     }
     if (RectMask* m = EnabledOn<RectMask>(obj)) {
       Intersect(clip, m->ScreenBounds());
@@ -164,7 +214,7 @@ void Canvas::BuildDrawList(DrawList& list, Vector2 screen, bool picture) {
   for (Canvas* c : DrawOrder()) {
     c->ApplyLayout(screen);
     if (picture && !c->inPictures) continue;
-    DrawWalk walk{list, c->ScaleFactor()};
+    DrawWalk walk{list, c->ScaleFactor(), screen};
     walk.Visit(c->Object(), 1, std::nullopt);
   }
 }

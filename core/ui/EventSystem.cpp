@@ -1,6 +1,7 @@
 #include "core/ui/EventSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/scene/SceneObject.h"
 #include "core/time/Time.h"
@@ -90,6 +91,12 @@ void EventSystem::Update() {
   // Widgets move and appear under a pointer that stands still.
   for (auto& [id, p] : pointers_)
     if (std::find(touched.begin(), touched.end(), id) == touched.end()) Refresh(p);
+}
+
+double EventSystem::SecondsUntilDue() const {
+  for (const auto& [id, p] : pointers_)
+    if (p.pressed) return 0;
+  return std::numeric_limits<double>::infinity();
 }
 
 void EventSystem::Process(const PointerEvent& e) {

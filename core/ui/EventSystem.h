@@ -46,6 +46,8 @@ class EventSystem : public System {
 
   void Update() override;
   void Shutdown() override;
+  // Every frame while a pointer is pressed; otherwise new input wakes it.
+  double SecondsUntilDue() const override;
 
   // Movement in pixels before a press turns into a drag.
   float pixelDragThreshold = 10;

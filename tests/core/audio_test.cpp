@@ -111,6 +111,11 @@ TEST_F(AudioTest, LoadsByResourcePathAndFailsSoftly) {
   auto clip = AudioClip::Load("Sounds/tone");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Name(), "Sounds/tone");
+  // Decoded once while held; loaded afresh once nobody holds it.
+  EXPECT_EQ(AudioClip::Load("Sounds/tone"), clip);
+  clip.reset();
+  clip = AudioClip::Load("Sounds/tone");
+  ASSERT_TRUE(clip);
 
   LogCapture log;
   for (const char* bad : {"Sounds/missing", "../Sounds/tone", "/etc/passwd"}) {

@@ -12,6 +12,7 @@
 #include "core/platform/Device.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/render/DrawList.h"
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
@@ -127,6 +128,47 @@ TEST_F(RenderTest, TintedImagesAndDrawOrder) {
   At(30, 30);
   At(31, 30);
   EXPECT_EQ(platform->FramesDrawn(), drawn + 1);
+}
+
+TEST_F(RenderTest, ClearPicturesAndWhatAnOpaqueScreenHidesAreNotDrawn) {
+  auto white = Sprite::Create(Solid(4, 4, kWhite));
+  auto clear = Sprite::Create(Solid(4, 4, {0, 0, 0, 0}));
+  auto almost = Solid(4, 4, kWhite);
+  almost->SetPixel32(3, 3, {255, 255, 255, 254});
+  almost->Apply();
+  struct Case {
+    const char* name;
+    std::shared_ptr<Sprite> cover;  // over the whole screen, above a red square
+    Color tint;
+    Rect rect;
+    size_t quads;  // drawn: the cover alone, or the square alone (1), or both (2)
+  };
+  const Case cases[] = {
+      {"opaque picture", white, {1, 1, 1, 1}, {0, 0, 200, 200}, 1},
+      {"plain colour", nullptr, {0, 0, 1, 1}, {-10, -10, 220, 220}, 1},
+      {"one pixel not opaque", Sprite::Create(almost), {1, 1, 1, 1}, {0, 0, 200, 200}, 2},
+      {"tinted see-through", white, {1, 1, 1, 0.99f}, {0, 0, 200, 200}, 2},
+      {"short of the edge", white, {1, 1, 1, 1}, {0, 0, 200, 199}, 2},
+      {"clear picture", clear, {1, 1, 1, 1}, {0, 0, 200, 200}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* canvas = MakeCanvas();
+    MakeImage(canvas, "red", {20, 20, 50, 50}, {1, 0, 0, 1}, white);
+    MakeImage(canvas, "cover", c.rect, c.tint, c.cover);
+    engine->Frame();
+    DrawList list;
+    Canvas::BuildDrawList(list, {200, 200});
+    size_t drawn = 0;
+    for (const DrawBatch& b : list.batches) drawn += b.indexCount / 6;
+    EXPECT_EQ(drawn, c.quads);
+    // What is left out would not have shown.
+    Color32 inside = At(30, 30);
+    if (c.cover == clear) EXPECT_TRUE(Near(inside, kRed));
+    else if (c.quads == 1) EXPECT_EQ(inside, At(150, 150));
+    SceneObject::Destroy(canvas);
+    engine->Frame();
+  }
 }
 
 TEST_F(RenderTest, RotatedAndScaledImages) {
@@ -609,6 +651,16 @@ TEST_F(ResourcesTest, LoadsPicturesByPathWithoutExtension) {
   LogCapture log;
   EXPECT_FALSE(Resources::LoadSprite("Art/none"));
   EXPECT_TRUE(log.Contains("Art/none"));
+
+  // What nobody holds is let go; what someone holds stays shared.
+  std::weak_ptr<Sprite> dropped = natural;
+  std::weak_ptr<Texture2D> droppedTexture = natural->texture;
+  natural.reset();
+  Resources::ReleaseUnused();
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_TRUE(droppedTexture.expired());
+  EXPECT_EQ(Resources::LoadSprite("Art/pair"), png);
+  EXPECT_EQ(Resources::LoadSprite("Art/dot", 80, 0), big);
 }
 
 TEST_F(ResourcesTest, FindStaysInsideTheAssetsFolder) {

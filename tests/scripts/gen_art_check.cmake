@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${PYTHON}" -B "${SOURCE}/tools/gen-art" --out "${WORK}/makeover" --scene "${WORK}/GamePlay.json"
-                        --scripts "${WORK}/data" --flows "${WORK}/flows"
+                        --scripts "${WORK}/data" --flows "${WORK}/flows" --bench "${WORK}/bench"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tools/gen-art failed (${rc}):\n${err}")
@@ -12,7 +12,8 @@ endif()
 set(pairs
   "makeover" "assets/makeover"
   "data" "tests/makeover/data"
-  "flows" "tests/scripts/makeover")
+  "flows" "tests/scripts/makeover"
+  "bench" "bench/scripts")
 set(stale "")
 list(LENGTH pairs n)
 math(EXPR last "${n} - 1")

@@ -1,7 +1,7 @@
 """The flow scripts of tests/scripts/makeover."""
 
 from .cleaning import MUD
-from .play import clean_drags, drag, relative, rinse_and_sweep, rot, scr
+from .play import SCRIPT_CHOICES, clean_drags, clean_script, drag, makeover_script, relative, rinse_and_sweep, rot, scr
 
 # ---- flow scripts ----------------------------------------------------------------------------
 # Whole plays from a fresh data folder (tests/scripts/makeover, run by ctest
@@ -128,6 +128,25 @@ def finish_flow(lang):
           "tap %s/Activity8/ShutterBtn" % NAV, "expect file Screenshot.png", "screenshot photo_flash.png",
           "expect active %s/Flash" % NAV, "wait 1.6", "expect active Activity8.overPanel",
           "screenshot end_panel.png"]
+    return "\n".join(L) + "\n"
+
+
+def bench_flow():
+    """bench/scripts/full_makeover.txt: one whole makeover through the real
+    game at 1080 x 1920, every kind painted, for the memory and scene-switch
+    figures of bench/run; a screenshot on every step draws what a window
+    would show. `--bench DIR` writes it."""
+    L = ["# One whole makeover, from the main panel to the photo and home again,",
+         "# every kind of make-up painted.",
+         "waitfor MainPanel", "wait 1", "screenshot main_panel.png"] + to_makeover()[2:]
+    L += ["screenshot dirty.png"] + clean_script().splitlines()
+    L += makeover_script(0, SCRIPT_CHOICES[0]).splitlines()
+    L += ["# the photo, the end panel, home",
+          "tap Activity7Script.Right", "expect active Activity7Script.activity8", "wait 0.5",
+          "tap %s/Activity8/ShutterBtn" % NAV, "expect file Screenshot.png", "wait 1.6",
+          "expect active Activity8.overPanel", "screenshot end_panel.png",
+          "tap %s/Activity8/OverPanel/Form/HomeBtn" % NAV, "waitfor MainPanel", "expect scene Menu", "wait 1",
+          "screenshot home.png"]
     return "\n".join(L) + "\n"
 
 

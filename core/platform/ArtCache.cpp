@@ -1,0 +1,198 @@
+#include "core/platform/ArtCache.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/render/Texture2D.h"
+#include "core/util/FileRead.h"
+#include "core/util/Log.h"
+
+namespace core {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bumped when the entry layout or the way pictures are drawn changes.
+constexpr char kMagic[8] = {'M', 'K', 'A', 'R', 'T', '1', 0, 0};
+constexpr size_t kHeader = 40;
+constexpr int kMaxSide = 4096;
+
+struct State {
+  fs::path folder;  // empty: the default
+  uint64_t limit = 256u << 20;
+  bool writable = true;
+  int64_t used = -1;  // bytes in the folder; -1: not counted yet
+  unsigned serial = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+uint64_t Fnv(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+void Put32(unsigned char* p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i)); }
+void Put64(unsigned char* p, uint64_t v) { for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i)); }
+uint32_t Get32(const unsigned char* p) { uint32_t v = 0; for (int i = 3; i >= 0; --i) v = (v << 8) | p[i]; return v; }
+uint64_t Get64(const unsigned char* p) { uint64_t v = 0; for (int i = 7; i >= 0; --i) v = (v << 8) | p[i]; return v; }
+
+// The entry's name: what it was drawn from, at what size, by which drawer.
+fs::path EntryFile(std::string_view svg, int w, int h) {
+  const SDL_version* v = IMG_Linked_Version();
+  char name[96];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d-%d.%d.%d.art", static_cast<unsigned long long>(Fnv(svg)), w, h,
+                v->major, v->minor, v->patch);
+  return ArtCache::Folder() / name;
+}
+
+int64_t FolderBytes(const fs::path& dir) {
+  int64_t total = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) total += static_cast<int64_t>(it->file_size(ec));
+  return total;
+}
+
+// Removes the entries used longest ago until the folder is well under its limit.
+void Trim(State& s, const fs::path& dir) {
+  if (s.used <= static_cast<int64_t>(s.limit)) return;
+  struct Entry {
+    fs::path file;
+    fs::file_time_type used;
+    uint64_t size;
+  };
+  std::vector<Entry> entries;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".art")
+      entries.push_back({it->path(), it->last_write_time(ec), it->file_size(ec)});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  const auto target = static_cast<int64_t>(s.limit / 4 * 3);
+  for (const Entry& e : entries) {
+    if (s.used <= target) break;
+    if (fs::remove(e.file, ec)) s.used -= static_cast<int64_t>(e.size);
+  }
+}
+
+}  // namespace
+
+uint64_t ArtCache::Checksum(const void* data, size_t size) {
+  // Eight bytes a step (a picture is megabytes), mixed as in splitmix64.
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  auto mix = [](uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  };
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = mix(h ^ word) + 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p + i, size - i);
+  return mix(h ^ tail ^ (uint64_t{size - i} << 56));
+}
+
+fs::path ArtCache::Folder() {
+  State& s = S();
+  if (!s.folder.empty()) return s.folder;
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  fs::path base;
+  if (xdg && *xdg == '/') base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home == '/') base = fs::path(home) / ".cache";
+  else return {};
+  return base / "makeover" / "art";
+}
+
+void ArtCache::SetFolder(fs::path folder) {
+  State& s = S();
+  s.folder = std::move(folder);
+  s.writable = true;
+  s.used = -1;
+}
+
+void ArtCache::SetLimit(uint64_t bytes) { S().limit = bytes; }
+
+std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
+  if (Folder().empty() || w <= 0 || h <= 0) return nullptr;
+  const fs::path file = EntryFile(svg, w, h);
+  std::string bytes;
+  constexpr size_t kMaxEntry = kHeader + size_t{kMaxSide} * kMaxSide * 4;
+  if (ReadWholeFile(file, kMaxEntry, bytes) != 0) return nullptr;  // none yet
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  auto refuse = [&](const char* why) -> std::shared_ptr<Texture2D> {
+    Log::Info("art cache: " + file.filename().string() + " " + why + "; drawn again");
+    return nullptr;
+  };
+  if (bytes.size() < kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0) return refuse("is not an entry");
+  const uint32_t pw = Get32(b + 8), ph = Get32(b + 12);
+  if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide || bytes.size() != kHeader + size_t{pw} * ph * 4)
+    return refuse("has the wrong length");
+  if (Get64(b + 16) != svg.size() || Get64(b + 24) != Checksum(svg.data(), svg.size()))
+    return refuse("was drawn from another picture");
+  if (Get64(b + 32) != Checksum(b + kHeader, bytes.size() - kHeader)) return refuse("is damaged");
+  auto tex = std::make_shared<Texture2D>(static_cast<int>(pw), static_cast<int>(ph));
+  if (!tex->LoadRawTextureData(b + kHeader, bytes.size() - kHeader)) return nullptr;
+  // Used now: the last to go when the folder is trimmed.
+  std::error_code ec;
+  fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+  return tex;
+}
+
+void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& picture) {
+  State& s = S();
+  const fs::path dir = Folder();
+  if (!s.writable || dir.empty() || w <= 0 || h <= 0) return;
+  auto giveUp = [&](const std::string& why) {
+    // Said once; the run goes on reading what is there.
+    s.writable = false;
+    Log::Info("art cache: " + dir.string() + " cannot be written (" + why + "); pictures are drawn at each start");
+  };
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return giveUp(ec.message());
+  if (s.used < 0) s.used = FolderBytes(dir);
+
+  const std::vector<uint8_t>& px = picture.RawData();
+  unsigned char header[kHeader] = {};
+  std::memcpy(header, kMagic, sizeof kMagic);
+  Put32(header + 8, static_cast<uint32_t>(picture.Width()));
+  Put32(header + 12, static_cast<uint32_t>(picture.Height()));
+  Put64(header + 16, svg.size());
+  Put64(header + 24, Checksum(svg.data(), svg.size()));
+  Put64(header + 32, Checksum(px.data(), px.size()));
+
+  const fs::path file = EntryFile(svg, w, h);
+  const fs::path temp = dir / (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(s.serial++));
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return giveUp(std::strerror(errno));
+  bool ok = std::fwrite(header, 1, kHeader, out) == kHeader && std::fwrite(px.data(), 1, px.size(), out) == px.size();
+  ok = std::fclose(out) == 0 && ok;
+  if (ok) fs::rename(temp, file, ec);
+  if (!ok || ec) {
+    fs::remove(temp, ec);
+    return giveUp(ok ? ec.message() : "a write failed: full?");
+  }
+  s.used += static_cast<int64_t>(kHeader + px.size());
+  Trim(s, dir);
+}
+
+}  // namespace core
