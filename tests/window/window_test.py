@@ -312,6 +312,11 @@ def session(game, work):
         # the banner has gone, so both last screens show the game alone.
         g.wait_for(refs["end"].crop(0, 0, W, 80), "the top of the main panel without the host's banner",
                    area=(0, 0, W, 80), same=2.0)
+        # The reward's notice fades in game time, which a loaded machine's
+        # window runs behind the clock (a long frame counts as a short one);
+        # close once it has gone, so both last screens show the panel alone.
+        g.wait_for(refs["home"].crop(0, 760, W, 100), "the main panel without the reward's notice",
+                   area=(0, 760, W, 100))
 
         status = g.close_through_window_manager()
         if status != 0:
