@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "app/Loop.h"
 #include "app/Recording.h"
 #include "app/Reset.h"
 #include "core/Engine.h"
@@ -143,8 +143,13 @@ int main(int argc, char** argv) {
   demo::Register(engine.Types());  // the data format's demo scene, for the script tests
 #endif
 
+  // Headless runs step the fixed step; a page playing a script does the same
+  // (it shows the screen, but the script's frames must not wait for it).
+  const bool fixedStep = options.headless || (!options.script.empty() && app::kScriptsStepFixed);
   core::PlatformOptions screen;
   screen.headless = options.headless;
+  screen.drawOnDemand = fixedStep;
+  screen.fitToDesktop = app::kFitWindowToDesktop;
   screen.width = options.width;
   screen.height = options.height;
   auto platform = core::SdlPlatform::Create(screen);
@@ -200,14 +205,16 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   using Clock = std::chrono::steady_clock;
-  constexpr auto kFrameTime = std::chrono::microseconds(16'667);
   auto last = Clock::now();
-  int status = 0;
-  while (!g_stop) {
-    if (runner && runner->Step() != core::ScriptRunner::Status::Running) break;
-    if (options.frames >= 0 && frames >= options.frames) break;
-    if (sdl->QuitRequested()) break;
-    if (options.headless) {
+  app::FrameLoop loop;
+  loop.fixedStep = fixedStep;
+  loop.paced = !fixedStep;
+  loop.frame = [&]() -> bool {
+    if (g_stop) return false;
+    if (runner && runner->Step() != core::ScriptRunner::Status::Running) return false;
+    if (options.frames >= 0 && frames >= options.frames) return false;
+    if (sdl->QuitRequested()) return false;
+    if (fixedStep) {
       engine.Frame();
     } else {
       // Wall-clock frames; a long stall (a debugger, a dragged window)
@@ -216,16 +223,20 @@ int main(int argc, char** argv) {
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       engine.Frame(std::min(dt, 0.1));
-      auto spent = Clock::now() - now;
-      if (spent < kFrameTime) std::this_thread::sleep_for(kFrameTime - spent);
     }
     ++frames;
-  }
-  if (runner && runner->Current() == core::ScriptRunner::Status::Failed) {
-    std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
-    status = 1;
-  }
-  recording.Finish(*sdl);
-  sdl->FinishScreenshots();
-  return status;
+    return true;
+  };
+  loop.present = [sdl] { sdl->Present(); };
+  loop.finish = [&]() -> int {
+    int status = 0;
+    if (runner && runner->Current() == core::ScriptRunner::Status::Failed) {
+      std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
+      status = 1;
+    }
+    recording.Finish(*sdl);
+    sdl->FinishScreenshots();
+    return status;
+  };
+  return app::RunFrames(std::move(loop));
 }

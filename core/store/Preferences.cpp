@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/store/DataFolder.h"
+#include "core/store/Durable.h"
 #include "core/util/FileRead.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
@@ -440,6 +441,7 @@ bool SaveStore(Store& store) {
   if (store.saveTroubleSaid) Log::Info("preferences saved again to " + store.file.string());
   store.saveTroubleSaid = false;
   store.dirty = false;
+  KeepDataFolder();
   return true;
 }
 
