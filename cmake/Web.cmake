@@ -39,6 +39,9 @@ function(makeover_web_page target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1
+    # A run that ends before its first frame (bad usage, a broken script)
+    # still tells the page its status (Module.onExit).
+    -sEXIT_RUNTIME=1
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
     # This emcc breaks the page when it minifies HTML.

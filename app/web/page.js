@@ -125,7 +125,9 @@
   Module.setStatus = function (text) { if (status && text) status.textContent = text; };
   // How a run ended (a script's result), for whoever drives the page.
   Module.onGameEnd = function (code) {
+    if (Module.gameStatus !== undefined) return;
     Module.gameStatus = code;
     console.log('makeover: ended with status ' + code);
   };
+  Module.onExit = Module.onGameEnd;
 })();

@@ -11,13 +11,15 @@ player finds after closing the tab). A failing line prints as natively
 The pictures the script saved are copied to --out.
 
 A script can ask for a real touch: after `locate A` and `locate B` lines,
-`log touch-drag` makes the driver drag a finger from A to B through the
-DevTools protocol's touch events.
+`log touch-drag` makes the driver drag a finger from A to B (and rub it
+across B) through the DevTools protocol's touch events, then press Escape
+(the back key), which the script waits for.
 """
 import argparse
 import base64
 import pathlib
 import re
+import signal
 import sys
 import time
 
@@ -26,19 +28,30 @@ import cdp  # noqa: E402
 import serve  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-SCRIPTS = ROOT / "tests" / "scripts"
+TESTS = ROOT / "tests"
+SCRIPTS = TESTS / "scripts"
+WEB = TESTS / "web"
 
 
 def page_url(base, script, lang, data, fresh, extra):
     q = ["data=" + data]
     if script:
-        q.append("script=/scripts/" + script.resolve().relative_to(SCRIPTS).as_posix())
+        q.append("script=/tests/" + script.resolve().relative_to(TESTS).as_posix())
     if lang:
         q.append("lang=" + lang)
     if fresh:
         q.append("fresh=1")
     q.extend(extra)
     return base + "index.html?" + "&".join(q)
+
+
+def fails_as_expected(run, status, case):
+    """A case meant to fail passes when it fails with its status and line."""
+    want = case.get("status", 0)
+    if want and status == want and not re.search(case["output"], "\n".join(run.output)):
+        print("play: the output does not match \"%s\"" % case["output"], flush=True)
+        return False
+    return status == want
 
 
 class Run:
@@ -59,15 +72,25 @@ class Run:
         # Screen pixels (bottom-left origin) to the page's CSS pixels.
         return x / self.scale, (self.h - y) / self.scale
 
-    def touch_drag(self, a, b, steps=24):
-        (ax, ay), (bx, by) = self.to_css(*a), self.to_css(*b)
-        self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": ax, "y": ay, "id": 1}])
-        for i in range(1, steps + 1):
-            t = i / steps
-            self.b.call("Input.dispatchTouchEvent", type="touchMove",
-                        touchPoints=[{"x": ax + (bx - ax) * t, "y": ay + (by - ay) * t, "id": 1}])
-            time.sleep(0.03)
+    def touch_drag(self, a, b, steps=16):
+        """One finger from a to b, then rubbed across b (a twentieth of the
+        screen's width either side)."""
+        rub = self.w / 20
+        path = [a, b, (b[0] - rub, b[1]), (b[0] + rub, b[1]), (b[0] - rub, b[1] + rub / 3), (b[0] + rub, b[1])]
+        x, y = self.to_css(*path[0])
+        self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+        for p, q in zip(path, path[1:]):
+            for i in range(1, steps + 1):
+                t = i / steps
+                x, y = self.to_css(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+                self.b.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y, "id": 1}])
+                time.sleep(0.02)
         self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def key(self, name, code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.b.call("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code,
+                        nativeVirtualKeyCode=code)
 
     def play(self, url, timeout):
         """Loads the page and waits for the run's end; returns its status."""
@@ -93,6 +116,7 @@ class Run:
                     located.append((float(m.group(1)), float(m.group(2))))
                 if line.strip() == "script: touch-drag" and len(located) >= 2:
                     self.touch_drag(located[-2], located[-1])
+                    self.key("Escape", 27)
                 m = re.match(r"makeover: ended with status (\d+)", line)
                 if m:
                     return int(m.group(1))
@@ -134,27 +158,41 @@ class Run:
 
 
 def all_cases():
-    """The flow scripts with the arguments ctest gives them natively."""
+    """The flow scripts with the arguments ctest gives them natively, and the
+    web's own (tests/web)."""
     cases = []
     consent = ["consent=yes"]
+
+    def case(name, first, then=None, lang="en", query=None, **more):
+        cases.append(dict(name=name, first=first, then=then, lang=lang,
+                          query=consent if query is None else query, **more))
+
     for s in sorted(SCRIPTS.glob("*.txt")):
+        if s.name == "CMakeLists.txt":
+            continue
         if s.name.startswith("demo_"):
             continue  # the demo scene is a test build's, not the page's
-        cases.append((s.stem, s, None, "zh" if s.stem.endswith("_zh") else "en", consent))
+        case(s.stem, s, lang="zh" if s.stem.endswith("_zh") else "en")
     for lang in ("en", "zh"):
-        cases.append(("progress_kept_after_reload_" + lang, SCRIPTS / "restart/progress.txt",
-                      SCRIPTS / "restart/after_restart.txt", lang, consent))
+        case("progress_kept_after_reload_" + lang, SCRIPTS / "restart/progress.txt",
+             SCRIPTS / "restart/after_restart.txt", lang)
         for flow in ("strokes", "finish"):
-            cases.append(("makeover_%s_%s" % (flow, lang), SCRIPTS / ("makeover/%s_%s.txt" % (flow, lang)),
-                          None, lang, consent))
-        cases.append(("consent_ok_" + lang, SCRIPTS / ("consent/ok_%s.txt" % lang),
-                      SCRIPTS / "consent/second_launch.txt", lang, []))
-    cases.append(("shell_settings_restart", SCRIPTS / "shell_settings.txt",
-                  SCRIPTS / "shell/settings_after_restart.txt", "en", consent))
+            case("makeover_%s_%s" % (flow, lang), SCRIPTS / ("makeover/%s_%s.txt" % (flow, lang)), lang=lang)
+        case("consent_ok_" + lang, SCRIPTS / ("consent/ok_%s.txt" % lang), SCRIPTS / "consent/second_launch.txt",
+             lang, [])
+    case("consent_privacy", SCRIPTS / "consent/privacy.txt", SCRIPTS / "consent/after_privacy.txt", query=[])
+    case("shell_settings_restart", SCRIPTS / "shell_settings.txt", SCRIPTS / "shell/settings_after_restart.txt")
     for kind in ("all_true", "all_false", "unreadable"):
-        cases.append(("channel_" + kind, SCRIPTS / ("channel/%s.txt" % kind), None, "en",
-                      consent + ["channel=/scripts/channel/%s.json" % kind]))
-    return cases
+        case("channel_" + kind, SCRIPTS / ("channel/%s.txt" % kind),
+             query=consent + ["channel=/tests/scripts/channel/%s.json" % kind])
+    case("unsaved_notice_zh", SCRIPTS / "unsaved/notice_zh.txt", lang="zh", skip="needs a broken data folder")
+    case("web_reload_keeps_progress", WEB / "reload_play.txt", WEB / "reload_check.txt")
+    case("web_touch_paints_the_lips", WEB / "touch_lips.txt")
+    case("web_failing_line", WEB / "fails.txt", status=1,
+         output=r"fails\.txt:3: expected text \"12345\" on MainPanel\.coins, found \"0\"")
+    case("web_malformed_line", SCRIPTS / "broken/malformed.txt", status=2,
+         output=r"malformed\.txt:4: tap takes 1 argument, got 0")
+    return [c for c in cases if not c.get("skip")]
 
 
 def main():
@@ -175,9 +213,11 @@ def main():
     ap.add_argument("--timeout", type=float, default=600)
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
+    # Stopped from outside: the browser still goes with it (finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     size = tuple(int(v) for v in args.size.split("x"))
 
-    server = serve.start(args.build, SCRIPTS)
+    server = serve.start(args.build, TESTS)
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     browser = cdp.Browser()
     try:
@@ -203,20 +243,32 @@ def main():
             return 0
         failed = []
         start = time.time()
-        cases = [c for c in all_cases() if not args.only or re.search(args.only, c[0])]
-        for name, first, then, lang, extra in cases:
+        cases = [c for c in all_cases() if not args.only or re.search(args.only, c["name"])]
+        for c in cases:
             t0 = time.time()
+            name = c["name"]
             run = Run(browser, size, args.scale, args.out and args.out / name, args.verbose)
             data = re.sub(r"[^A-Za-z0-9_-]", "_", name)[:60]
-            status = run.play(page_url(base, first, lang, data, True, extra), args.timeout)
+            status = run.play(page_url(base, c["first"], c["lang"], data, True, c["query"]), args.timeout)
             run.collect(data, "")
-            if status == 0 and then:
-                status = run.play(page_url(base, then, lang, data, False, extra), args.timeout) \
+            if status == 0 and c["then"]:
+                status = run.play(page_url(base, c["then"], c["lang"], data, False, c["query"]), args.timeout) \
                     if run.wait_kept() else 5
-            print("play: %-40s %s (%.0f s)" % (name, "ok" if status == 0 else "FAILED, status %d" % status,
+                run.collect(data, "then_")
+            ok = fails_as_expected(run, status, c)
+            print("play: %-40s %s (%.0f s)" % (name, "ok" if ok else "FAILED, status %d" % status,
                                                 time.time() - t0), flush=True)
-            if status != 0:
+            if not ok:
                 failed.append(name)
+        # The HTTP status table, through the browser's fetch.
+        t0 = time.time()
+        run = Run(browser, size, args.scale, None, args.verbose)
+        ok = run.play(base + "http_table.html", 120) == 0
+        print("play: %-40s %s (%.0f s)" % ("http_status_table", "ok" if ok else "FAILED", time.time() - t0),
+              flush=True)
+        cases.append({"name": "http_status_table"})
+        if not ok:
+            failed.append("http_status_table")
         print("play: %d of %d flow scripts passed in the browser (%.0f s)%s"
               % (len(cases) - len(failed), len(cases), time.time() - start,
                  "; failed: " + ", ".join(failed) if failed else ""), flush=True)

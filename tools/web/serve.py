@@ -2,10 +2,10 @@
 """Serves the web build on 127.0.0.1 (standard library only).
 
   /            the page: build-web/index.html, .js, .wasm, .data
-  /scripts/    the flow scripts of tests/scripts (for tools/web/play.py)
+  /tests/      the repository's tests/ (flow scripts for tools/web/play.py)
   /http/...    answers for the HTTP status table (tests/web/http_table.txt):
-               /http/status/N, /http/text, /http/big, /http/slow,
-               /http/redirect, /http/loop, /http/picture
+               /http/status/N, text, big, endless, slow, redirect, loop,
+               to-file, picture, nocors (tests/web/http_table.cpp)
 
 Bodies go out gzip-compressed when the browser takes them, as a real host
 would serve them, so the transfer sizes printed are what a visitor loads.
@@ -16,10 +16,12 @@ import http.server
 import os
 import pathlib
 import socketserver
+import struct
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
          ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8", ".json": "application/json",
@@ -96,9 +98,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_body(200, b"late\n", "text/plain", cors)
         if case == "redirect":
             return self.send_body(302, b"", "text/plain", dict(cors, Location="/http/text"))
+        if case == "endless":
+            # No length: only the reader's own cap stops it.
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Access-Control-Allow-Origin", "*")
+            self.end_headers()
+            try:
+                for _ in range(512):
+                    self.wfile.write(b"y" * 16384)
+            except OSError:
+                pass
+            return
+        if case == "loop":
+            return self.send_body(302, b"", "text/plain", dict(cors, Location="/http/loop"))
+        if case == "to-file":
+            return self.send_body(302, b"", "text/plain", dict(cors, Location="file:///etc/passwd"))
+        if case == "picture":
+            return self.send_body(200, tiny_png(), "image/png", cors)
         if case == "nocors":
             return self.send_body(200, b"no cors\n", "text/plain")
         self.send_body(404, b"no such case\n", "text/plain", cors)
+
+
+def tiny_png(w=7, h=3):
+    def chunk(kind, data):
+        return struct.pack("!I", len(data)) + kind + data + struct.pack("!I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes([10, 20, 30, 255]) * w for _ in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack("!IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -106,8 +134,8 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-def start(build, scripts, port=0):
-    Handler.roots = {"/scripts/": pathlib.Path(scripts).resolve(), "/": pathlib.Path(build).resolve()}
+def start(build, tests, port=0):
+    Handler.roots = {"/tests/": pathlib.Path(tests).resolve(), "/": pathlib.Path(build).resolve()}
     server = Server(("127.0.0.1", port), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -122,7 +150,7 @@ def main():
     args = ap.parse_args()
     if not (pathlib.Path(args.build) / "index.html").is_file():
         sys.exit("serve-web: no %s/index.html (run tools/build-web first)" % args.build)
-    server = start(args.build, root / "tests" / "scripts", args.port)
+    server = start(args.build, root / "tests", args.port)
     print("serve-web: the game is at http://127.0.0.1:%d/ (Ctrl+C stops)" % server.server_address[1], flush=True)
     try:
         while True:
