@@ -36,7 +36,7 @@ WEB = TESTS / "web"
 def page_url(base, script, lang, data, fresh, extra):
     q = ["data=" + data]
     if script:
-        q.append("script=/tests/" + script.resolve().relative_to(TESTS).as_posix())
+        q.append("script=/" + script.resolve().relative_to(ROOT).as_posix())
     if lang:
         q.append("lang=" + lang)
     if fresh:
@@ -212,12 +212,14 @@ def main():
     ap.add_argument("--out", type=pathlib.Path, help="where the saved pictures go")
     ap.add_argument("--timeout", type=float, default=600)
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--measure", action="store_true",
+                    help="print the seconds from loading the page to the run's end (bench/run)")
     args = ap.parse_args()
     # Stopped from outside: the browser still goes with it (finally below).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     size = tuple(int(v) for v in args.size.split("x"))
 
-    server = serve.start(args.build, TESTS)
+    server = serve.start(args.build, ROOT)
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     browser = cdp.Browser()
     try:
@@ -226,7 +228,10 @@ def main():
                 ap.error("a script, or --all")
             run = Run(browser, size, args.scale, args.out, args.verbose)
             extra = list(args.query) + (["consent=" + args.consent] if args.consent else [])
+            t0 = time.time()
             status = run.play(page_url(base, args.script, args.lang, "play", True, extra), args.timeout)
+            if args.measure:
+                print("play: seconds %.2f" % (time.time() - t0), flush=True)
             run.collect("play", "")
             if status == 0 and args.then:
                 if not run.wait_kept():

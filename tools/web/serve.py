@@ -2,7 +2,8 @@
 """Serves the web build on 127.0.0.1 (standard library only).
 
   /            the page: build-web/index.html, .js, .wasm, .data
-  /tests/      the repository's tests/ (flow scripts for tools/web/play.py)
+  /tests/      the repository's tests/ and bench/ (flow scripts for
+  /bench/      tools/web/play.py)
   /http/...    answers for the HTTP status table (tests/web/http_table.txt):
                /http/status/N, text, big, endless, slow, redirect, loop,
                to-file, picture, nocors (tests/web/http_table.cpp)
@@ -134,8 +135,9 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-def start(build, tests, port=0):
-    Handler.roots = {"/tests/": pathlib.Path(tests).resolve(), "/": pathlib.Path(build).resolve()}
+def start(build, root, port=0):
+    root = pathlib.Path(root).resolve()
+    Handler.roots = {"/tests/": root / "tests", "/bench/": root / "bench", "/": pathlib.Path(build).resolve()}
     server = Server(("127.0.0.1", port), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -150,7 +152,7 @@ def main():
     args = ap.parse_args()
     if not (pathlib.Path(args.build) / "index.html").is_file():
         sys.exit("serve-web: no %s/index.html (run tools/build-web first)" % args.build)
-    server = start(args.build, root / "tests", args.port)
+    server = start(args.build, root, args.port)
     print("serve-web: the game is at http://127.0.0.1:%d/ (Ctrl+C stops)" % server.server_address[1], flush=True)
     try:
         while True:
