@@ -27,7 +27,8 @@ void OneBrowserFrame() {
     auto until = Clock::now() + std::chrono::milliseconds(25);
     do more = loop.frame();
     while (more && Clock::now() < until);
-    if (more && loop.present) loop.present();
+    // Also after the last step: the page keeps showing where the run ended.
+    if (loop.present) loop.present();
   } else {
     more = loop.frame();
   }

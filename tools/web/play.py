@@ -212,6 +212,8 @@ def main():
     ap.add_argument("--out", type=pathlib.Path, help="where the saved pictures go")
     ap.add_argument("--timeout", type=float, default=600)
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--page-shot", type=pathlib.Path,
+                    help="a PNG of the whole browser page (letterbox included) when the first run ends")
     ap.add_argument("--measure", action="store_true",
                     help="print the seconds from loading the page to the run's end (bench/run)")
     args = ap.parse_args()
@@ -232,6 +234,9 @@ def main():
             status = run.play(page_url(base, args.script, args.lang, "play", True, extra), args.timeout)
             if args.measure:
                 print("play: seconds %.2f" % (time.time() - t0), flush=True)
+            if args.page_shot:
+                shot = browser.call("Page.captureScreenshot", format="png")
+                args.page_shot.write_bytes(base64.b64decode(shot["data"]))
             run.collect("play", "")
             if status == 0 and args.then:
                 if not run.wait_kept():
