@@ -16,7 +16,7 @@ namespace core {
 namespace {
 
 // emscripten_fetch_close does not stop a running request, and the request's
-// handlers would later write into the freed fetch: stop it here first.
+// handlers would later write into the freed fetch: unhook and stop it first.
 EM_JS(void, makeover_fetch_abort, (unsigned id), {
   var xhr = Fetch.xhrs[id - 1];
   if (!xhr) return;
@@ -35,7 +35,10 @@ struct FetchTransfer {
 void Close(FetchTransfer& f) {
   if (!f.fetch) return;
   f.fetch->userData = nullptr;  // closing a running fetch calls its error handler
-  if (f.fetch->readyState != 4) makeover_fetch_abort(f.fetch->id);
+  // Whatever its state says: the last progress event comes after the state
+  // is "done" and before the load event, so a fetch closed there would
+  // still get its load event, into freed memory.
+  makeover_fetch_abort(f.fetch->id);
   emscripten_fetch_close(f.fetch);
   f.fetch = nullptr;
 }
