@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/Loop.h"
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Reset.h"
@@ -183,8 +184,13 @@ int main(int argc, char** argv) {
   demo::Register(engine.Types());  // the data format's demo scene, for the script tests
 #endif
 
+  // Headless runs step the fixed step; a page playing a script does the same
+  // (it shows the screen, but the script's frames must not wait for it).
+  const bool fixedStep = options.headless || (!options.script.empty() && app::kScriptsStepFixed);
   core::PlatformOptions screen;
   screen.headless = options.headless;
+  screen.drawOnDemand = fixedStep;
+  screen.fitToDesktop = app::kFitWindowToDesktop;
   screen.width = options.width;
   screen.height = options.height;
   auto platform = core::SdlPlatform::Create(screen);
@@ -253,12 +259,17 @@ int main(int argc, char** argv) {
   constexpr double kIdleTick = 0.1;      // longest wait of an unchanged screen
   constexpr double kLongestFrame = 0.3;  // game seconds a frame may take at most
   auto last = Clock::now();
-  int status = 0;
-  while (!g_stop) {
-    if (runner && runner->Step() != core::ScriptRunner::Status::Running) break;
-    if (options.frames >= 0 && frames >= options.frames) break;
-    if (sdl->QuitRequested()) break;
-    if (options.headless) {
+  app::FrameLoop loop;
+  loop.fixedStep = fixedStep;
+  // A wall-clock frame waits or sleeps for itself below; the loop must not
+  // sleep a second time.
+  loop.paced = false;
+  loop.frame = [&]() -> bool {
+    if (g_stop) return false;
+    if (runner && runner->Step() != core::ScriptRunner::Status::Running) return false;
+    if (options.frames >= 0 && frames >= options.frames) return false;
+    if (sdl->QuitRequested()) return false;
+    if (fixedStep) {
       frameTimes.Frame(engine, engine.fixedStep);
     } else {
       // Wall-clock frames; a long stall (a debugger, a dragged window)
@@ -269,23 +280,33 @@ int main(int argc, char** argv) {
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       frameTimes.Frame(engine, std::min(dt, kLongestFrame));
-      auto spent = Clock::now() - now;
-      // A frame that showed nothing new, with nothing due soon: sleep until
-      // input or the next timer instead of spinning. Updates still run now
-      // and then, as timers of their own may be counting.
-      double idle = std::min({engine.SecondsUntilDue(), runner ? runner->SecondsUntilDue() : kIdleTick, kIdleTick});
-      if (!sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
-        sdl->WaitForEvents(idle - std::chrono::duration<double>(spent).count());
-      else if (spent < kFrameTime)
-        std::this_thread::sleep_for(kFrameTime - spent);
+      // In a page the browser calls the next frame when it is due: a frame
+      // there must never block.
+      if (!app::kHostPacesFrames) {
+        auto spent = Clock::now() - now;
+        // A frame that showed nothing new, with nothing due soon: sleep until
+        // input or the next timer instead of spinning. Updates still run now
+        // and then, as timers of their own may be counting.
+        double idle = std::min({engine.SecondsUntilDue(), runner ? runner->SecondsUntilDue() : kIdleTick, kIdleTick});
+        if (!sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
+          sdl->WaitForEvents(idle - std::chrono::duration<double>(spent).count());
+        else if (spent < kFrameTime)
+          std::this_thread::sleep_for(kFrameTime - spent);
+      }
     }
     ++frames;
-  }
-  if (runner && runner->Current() == core::ScriptRunner::Status::Failed) {
-    std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
-    status = 1;
-  }
-  recording.Finish(*sdl);
-  sdl->FinishScreenshots();
-  return status;
+    return true;
+  };
+  loop.present = [sdl] { sdl->Present(); };
+  loop.finish = [&]() -> int {
+    int status = 0;
+    if (runner && runner->Current() == core::ScriptRunner::Status::Failed) {
+      std::fprintf(stderr, "makeover: %s\n", runner->Message().c_str());
+      status = 1;
+    }
+    recording.Finish(*sdl);
+    sdl->FinishScreenshots();
+    return status;
+  };
+  return app::RunFrames(std::move(loop));
 }

@@ -123,15 +123,16 @@ class Http : public System {
   // Every frame while a transfer runs.
   double SecondsUntilDue() const override;
 
- private:
+  // Defined in HttpTransport.h, for the transports only: one transfer, and
+  // what moves it (curl on the desktop, the browser's fetch on the web).
   struct Transfer;
+  class Transport;
+
+ private:
   std::shared_ptr<HttpRequest> Start(std::string url, HttpBody kind, const HttpOptions& options, bool holdRequest,
                                      std::weak_ptr<const bool> owner, bool hasOwner, Done done);
-  void Finish(Transfer& t, HttpStatus status, std::string error);
-  void Remove(Transfer& t);
-  static size_t WriteBody(char* data, size_t size, size_t count, void* user);
 
-  void* multi_ = nullptr;  // CURLM*; curl stays out of headers
+  std::unique_ptr<Transport> transport_;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   bool updating_ = false;
 };

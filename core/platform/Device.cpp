@@ -1,24 +1,20 @@
 #include "core/platform/Device.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Engine.h"
+#include "core/platform/Opener.h"
 #include "core/store/DataFolder.h"
 #include "core/util/Log.h"
-
-extern char** environ;
 
 namespace core {
 namespace {
@@ -73,28 +69,6 @@ bool AcceptableUrl(std::string_view url) {
   return false;
 }
 
-bool SpawnOpener(const std::string& url) {
-  // The address is one argument of xdg-open; no shell ever sees it.
-  std::string prog = "xdg-open";
-  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    Log::Warning("OpenURL: cannot start xdg-open (error " + std::to_string(rc) + ")");
-    return false;
-  }
-  // Reap the opener without blocking the game.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
-
 std::string IsoNow() {
   auto now = std::chrono::system_clock::now();
   std::time_t t = static_cast<std::time_t>(
@@ -146,7 +120,7 @@ bool Device::OpenURL(std::string_view url) {
     Log::Info("OpenURL (no display): " + std::string(url));
     return true;
   }
-  return SpawnOpener(std::string(url));
+  return OpenInBrowser(std::string(url));
 }
 
 void Device::SetEventLogLimit(size_t bytes) { EventLogLimit() = bytes ? bytes : kEventLogLimit; }

@@ -1,8 +1,7 @@
-// Text rasterisation with SDL_ttf; the default font is found through
-// fontconfig so Chinese and English share one face.
+// Text rasterisation with SDL_ttf; the default font is one face for Chinese
+// and English alike (FontLookup.h says where it comes from).
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <climits>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/platform/FontLookup.h"
 #include "core/render/Font.h"
 #include "core/render/Texture2D.h"
 #include "core/util/FileRead.h"
@@ -227,47 +227,12 @@ std::shared_ptr<Font> Font::FromFile(const fs::path& file, int faceIndex) {
   return font;
 }
 
-namespace {
-
-// Asks fontconfig for a face that has both Chinese and Latin letters.
-bool FindCjkFont(std::string& file, int& index) {
-  if (!FcInit()) return false;
-  static constexpr const char* kFamilies[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
-                                              "Droid Sans Fallback", "sans-serif"};
-  for (const char* family : kFamilies) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pat) continue;
-    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) continue;
-    FcChar8* path = nullptr;
-    FcCharSet* chars = nullptr;
-    int idx = 0;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-              FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
-              FcCharSetHasChar(chars, 0x7B7E) && FcCharSetHasChar(chars, 'A');  // 签, A
-    if (ok) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-      file = reinterpret_cast<const char*>(path);
-      index = idx;
-    }
-    FcPatternDestroy(match);
-    if (ok) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
     std::string file;
     int index = 0;
-    if (FindCjkFont(file, index))
+    if (FindSystemCjkFont(file, index))
       if (auto f = FromFile(file, index)) return f;
     // Fontconfig missing or misconfigured: the usual places of the fonts we install.
     for (const char* known : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",

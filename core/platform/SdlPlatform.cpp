@@ -1,8 +1,6 @@
 #include "core/platform/SdlPlatform.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,38 +11,19 @@
 #include <thread>
 #include <vector>
 
+#include "core/platform/Background.h"
+#include "core/platform/GlDriver.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
 #include "core/render/DrawList.h"
 #include "core/render/FrameGate.h"
 #include "core/render/Texture2D.h"
+#include "core/store/Durable.h"
 #include "core/ui/Canvas.h"
 #include "core/util/Log.h"
 
 namespace core {
 namespace {
-
-// The GL driver (Mesa's EGL/GL libraries, the DRI driver and its LLVM) stays
-// mapped for the life of the process, whatever unloads it: its threads and
-// allocations live that long, and the leak checker at exit must still find
-// its code and data where they were.
-void PinGlDriver() {
-  static bool pinned = false;
-  if (pinned) return;
-  pinned = true;
-  std::vector<std::string> names;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* out) {
-        const char* n = info->dlpi_name;
-        if (n && *n &&
-            (std::strstr(n, "/dri/") || std::strstr(n, "libEGL") || std::strstr(n, "libGL") ||
-             std::strstr(n, "libLLVM") || std::strstr(n, "libgallium") || std::strstr(n, "libglapi")))
-          static_cast<std::vector<std::string>*>(out)->push_back(n);
-        return 0;
-      },
-      &names);
-  for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 SdlPlatform* g_current = nullptr;
 
@@ -86,9 +65,11 @@ class SdlGpuTexture : public GpuTexture {
 };
 
 struct ScreenshotJob {
-  std::thread worker;
+  std::unique_ptr<BackgroundWork> work;
   std::function<void(bool)> done;
-  std::shared_ptr<std::atomic<int>> state;  // -1 running, 0 failed, 1 written
+  // Set once the work has written its files (well or not); the next job
+  // waits for it. Shared: the job may be collected while the next still looks.
+  std::shared_ptr<std::atomic<bool>> written;
 };
 
 }  // namespace
@@ -118,8 +99,7 @@ struct SdlPlatform::Impl {
   std::vector<ScreenshotJob> jobs;
 
   ~Impl() {
-    for (auto& j : jobs)
-      if (j.worker.joinable()) j.worker.join();
+    jobs.clear();  // each waits for its work
     CloseRenderer();
     // Video stays initialised for the process: tests make many platforms,
     // and unloading the GL driver each time costs more than keeping it.
@@ -165,7 +145,7 @@ struct SdlPlatform::Impl {
     int w = opt.width, h = opt.height;
     // Shown as large as fits on the desktop, keeping the screen's aspect.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (opt.fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
       float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(w),
                             0.92f * static_cast<float>(usable.h) / static_cast<float>(h)});
       w = std::max(64, static_cast<int>(static_cast<float>(w) * fit));
@@ -438,9 +418,9 @@ struct SdlPlatform::Impl {
   void CollectScreenshots(bool wait) {
     for (size_t i = 0; i < jobs.size();) {
       ScreenshotJob& j = jobs[i];
-      if (!wait && j.state->load() < 0) { ++i; continue; }
-      j.worker.join();
-      bool ok = j.state->load() == 1;
+      if (!wait && !j.work->Finished()) { ++i; continue; }
+      bool ok = j.work->Wait();
+      if (ok) KeepDataFolder();
       auto done = std::move(j.done);
       jobs.erase(jobs.begin() + static_cast<long>(i));
       if (done) done(ok);
@@ -498,7 +478,7 @@ void SdlPlatform::PollInput() {
 
 void SdlPlatform::Render() {
   Impl& m = *impl_;
-  if (m.opt.headless) {
+  if (m.opt.headless || m.opt.drawOnDemand) {
     // Drawn only when someone looks (a pixel probe, a screenshot).
     m.stale = true;
     return;
@@ -583,13 +563,14 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
     if (done) done(false);
     return;
   }
-  auto state = std::make_shared<std::atomic<int>>(-1);
   int w = m.screenW, h = m.screenH;
   // Files go down in the order the pictures were taken: a later picture of
   // the same name must never be replaced by an earlier one finishing last.
-  std::shared_ptr<std::atomic<int>> previous = m.jobs.empty() ? nullptr : m.jobs.back().state;
-  std::thread worker([rgba, state, previous, files = std::move(files), w, h] {
-    while (previous && previous->load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // (A page does each at once, so there the order holds by itself.)
+  std::shared_ptr<std::atomic<bool>> previous = m.jobs.empty() ? nullptr : m.jobs.back().written;
+  auto written = std::make_shared<std::atomic<bool>>(false);
+  auto work = std::make_unique<BackgroundWork>([rgba, previous, written, files = std::move(files), w, h] {
+    while (previous && !previous->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool ok = true;
     for (const PictureFile& f : files) {
       if (f.maxWidth > 0 && f.maxWidth < w) {
@@ -600,9 +581,10 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
         ok = WritePngFile(f.path, rgba->data(), w, h) && ok;
       }
     }
-    state->store(ok ? 1 : 0);
+    written->store(true);
+    return ok;
   });
-  m.jobs.push_back({std::move(worker), std::move(done), state});
+  m.jobs.push_back({std::move(work), std::move(done), std::move(written)});
 }
 
 void SdlPlatform::FinishScreenshots() { impl_->CollectScreenshots(true); }
@@ -616,6 +598,14 @@ bool SdlPlatform::FinishScreenshots(double seconds) {
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+void SdlPlatform::Present() {
+  Impl& m = *impl_;
+  if (m.opt.headless || !m.renderer) return;
+  m.Draw();
+  SDL_RenderPresent(m.renderer);
+  m.stale = true;
 }
 
 void SdlPlatform::Invalidate() { impl_->stale = true; }

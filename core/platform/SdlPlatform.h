@@ -22,6 +22,12 @@ struct PlatformOptions {
   float minAspect = 9.0f / 21.0f;
   float maxAspect = 3.0f / 4.0f;
   bool vsync = true;
+  // Draw only when pixels are asked for (a probe, a screenshot, Present), as
+  // headless runs always do: a window that shows scripted play.
+  bool drawOnDemand = false;
+  // Interactive: the window is shown as large as fits on the display; else
+  // it takes the size it is given (a page's canvas, sized by the page).
+  bool fitToDesktop = true;
   Color clearColor{0, 0, 0, 1};
 };
 
@@ -70,6 +76,8 @@ class SdlPlatform : public Platform {
   // The same for at most `seconds` of real time; true when none is left.
   bool FinishScreenshots(double seconds) override;
 
+  // Draws the frame and shows it (windows that draw on demand).
+  void Present();
   // Forces the next pixel read to draw again.
   void Invalidate();
   // Draws a frame now (tests and benchmarks).

@@ -19,6 +19,7 @@
 
 #include "core/Engine.h"
 #include "core/store/DataFolder.h"
+#include "core/store/Durable.h"
 #include "core/util/FileRead.h"
 #include "core/util/Json.h"
 #include "core/util/Log.h"
@@ -438,6 +439,7 @@ bool SaveStore(Store& store) {
   if (store.saveTroubleSaid) Log::Info("preferences saved again to " + store.file.string());
   store.saveTroubleSaid = false;
   store.dirty = false;
+  KeepDataFolder();
   return true;
 }
 

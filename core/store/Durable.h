@@ -1,0 +1,12 @@
+#pragma once
+// Files written into the data folder last once the call that wrote them
+// returns (the desktop's file system; the preferences sync before renaming).
+// A web page's data folder lives in memory and is copied to the browser's
+// storage (IndexedDB) after each save: this asks for that copy.
+namespace core {
+
+// Called after a preference save or a saved picture. Returns at once; on the
+// web a failed copy is logged and tried again, never taken as kept.
+void KeepDataFolder();
+
+}  // namespace core

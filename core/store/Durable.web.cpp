@@ -1,0 +1,18 @@
+#include "core/store/Durable.h"
+
+#include <emscripten.h>
+
+namespace core {
+namespace {
+
+// The page (app/web/page.js) owns the copy: one at a time, another after it
+// when more was saved meanwhile, and a retry after a failure.
+EM_JS(void, makeover_keep_data, (), {
+  if (Module.keepData) Module.keepData();
+});
+
+}  // namespace
+
+void KeepDataFolder() { makeover_keep_data(); }
+
+}  // namespace core
