@@ -26,6 +26,7 @@
 #include "core/ui/RawImage.h"
 #include "services/LanguageManager.h"
 #include "host/HostApp.h"
+#include "host/Setup.h"
 #include "makeover/Character.h"
 #include "makeover/GameManager.h"
 #include "makeover/Masking.h"
@@ -69,12 +70,7 @@ class GamePlayTest : public ::testing::Test {
     auto r = std::make_unique<host::RecordingHost>();
     rec = r.get();
     previousHost = host::InstallHost(std::move(r));
-    HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
-    HostHooks::SetCommandLog([this] {
-      std::vector<HostCommandRecord> out;
-      for (auto& c : rec->Commands()) out.push_back({c.command, c.text});
-      return out;
-    });
+    host::ConnectScripts();  // as the program does: scripts talk to the recording host
 
     auto p = SdlPlatform::Create({.headless = true, .width = 1080, .height = 1920});
     ASSERT_TRUE(p);
