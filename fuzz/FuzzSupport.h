@@ -13,24 +13,7 @@
 
 #include "core/Engine.h"
 #include "core/util/Log.h"
-#ifdef MAKEOVER_FUZZ_WITH_HOST
-#include "host/Setup.h"
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_MAKER
-#include "maker/Setup.h"
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_SERVICES
-#include "services/Setup.h"
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_SHELL
-#include "shell/Setup.h"
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_MAKEOVER
-#include "makeover/Setup.h"
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_FRONTEND
-#include "frontend/Setup.h"
-#endif
+#include "tests/support/LinkedFolders.h"
 
 namespace fuzz {
 
@@ -46,26 +29,7 @@ namespace fuzz {
 
 // The component types of every folder the target links (its fuzz-libs
 // line), base folders first, as the game's main adds them.
-inline void RegisterFolders([[maybe_unused]] core::Engine& engine) {
-#ifdef MAKEOVER_FUZZ_WITH_HOST
-  host::Register(engine.Types());
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_MAKER
-  maker::Register(engine.Types());
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_SERVICES
-  services::Register(engine.Types());
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_SHELL
-  shell::Register(engine.Types());
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_MAKEOVER
-  makeover::Register(engine.Types());
-#endif
-#ifdef MAKEOVER_FUZZ_WITH_FRONTEND
-  frontend::Register(engine.Types());
-#endif
-}
+inline void RegisterFolders(core::Engine& engine) { support::RegisterLinkedFolders(engine.Types()); }
 
 // Every log line is formatted (that code runs too) and dropped.
 inline void QuietLog() {
