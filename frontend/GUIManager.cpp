@@ -4,6 +4,7 @@
 #include "core/platform/Input.h"
 #include "core/scene/Scene.h"
 #include "core/util/Log.h"
+#include "core/scene/Show.h"
 #include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "maker/ConsoliVelmUtills.h"
@@ -40,9 +41,6 @@ void GUIManager::Describe(core::TypeBuilder<GUIManager>& t) {
 }
 
 namespace {
-void Show(const core::Ref<core::SceneObject>& o, bool on) {
-  if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
-}
 void Interactable(const core::Ref<core::Button>& b, bool on) {
   if (core::Button* button = b.Get()) button->SetInteractable(on);
 }
@@ -60,12 +58,12 @@ void GUIManager::Update() {
   // The key asks; pressed again while asking, it means "not now".
   core::SceneObject* dialog = BackToMenudialog.Get();
   if (dialog && dialog->ActiveSelf()) NotNow();
-  else Show(BackToMenudialog, true);
+  else core::Show(BackToMenudialog, true);
 }
 
 void GUIManager::AskBackToMenu() {
   services::MusicManager::PlayClick();
-  Show(BackToMenudialog, true);
+  core::Show(BackToMenudialog, true);
 }
 
 void GUIManager::NextActivity() {
@@ -73,9 +71,9 @@ void GUIManager::NextActivity() {
   host::AdShow::AdLevelChoose();
   int count = static_cast<int>(Activities.size());
   if (ActivityIndex < 0 || ActivityIndex + 1 >= count) return;
-  Show(Activities[static_cast<size_t>(ActivityIndex)], false);
+  core::Show(Activities[static_cast<size_t>(ActivityIndex)], false);
   ++ActivityIndex;
-  Show(Activities[static_cast<size_t>(ActivityIndex)], true);
+  core::Show(Activities[static_cast<size_t>(ActivityIndex)], true);
   if (ActivityIndex == count - 1) Interactable(Right, false);
   Interactable(Left, true);
 }
@@ -84,9 +82,9 @@ void GUIManager::PreviousActivity() {
   services::MusicManager::PlayClick();
   host::AdShow::AdLevelChoose();
   if (ActivityIndex <= 0 || ActivityIndex >= static_cast<int>(Activities.size())) return;
-  Show(Activities[static_cast<size_t>(ActivityIndex)], false);
+  core::Show(Activities[static_cast<size_t>(ActivityIndex)], false);
   --ActivityIndex;
-  Show(Activities[static_cast<size_t>(ActivityIndex)], true);
+  core::Show(Activities[static_cast<size_t>(ActivityIndex)], true);
   if (ActivityIndex == 0) Interactable(Left, false);
   Interactable(Right, true);
 }
@@ -105,15 +103,15 @@ void GUIManager::GoToActivity7() {
   // The current activity goes: left shown, its bar would stay live under
   // the accessory step.
   if (ActivityIndex >= 0 && ActivityIndex < static_cast<int>(Activities.size()))
-    Show(Activities[static_cast<size_t>(ActivityIndex)], false);
-  Show(Activity7, true);
+    core::Show(Activities[static_cast<size_t>(ActivityIndex)], false);
+  core::Show(Activity7, true);
   Interactable(Right, false);
   Interactable(Left, false);
 }
 
 void GUIManager::NotNow() {
   services::MusicManager::PlayClick();
-  Show(BackToMenudialog, false);
+  core::Show(BackToMenudialog, false);
 }
 
 void GUIManager::ShowDialog() {

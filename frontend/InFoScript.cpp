@@ -1,6 +1,7 @@
 #include "frontend/InFoScript.h"
 
 #include "core/data/Registry.h"
+#include "core/scene/Show.h"
 #include "services/LanguageManager.h"
 #include "services/MusicManager.h"
 #include "host/AdShow.h"
@@ -23,9 +24,7 @@ std::string InFoScript::MailLine(const std::string& mail) {
 }
 
 void InFoScript::Apply(const host::ChannelObj& channel) {
-  auto show = [](const core::Ref<core::SceneObject>& o, bool on) {
-    if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
-  };
+  auto show = [](const core::Ref<core::SceneObject>& o, bool on) { core::Show(o, on); };
   show(SHOWLOG, channel.showLogout);
   show(YINSIcl, channel.ysclBtn);
   show(MOREGAME, channel.moreGames);

@@ -2,6 +2,7 @@
 
 #include "core/data/Registry.h"
 #include "core/platform/Input.h"
+#include "core/scene/Show.h"
 #include "frontend/BackScript.h"
 #include "services/MusicManager.h"
 #include "host/AdShow.h"
@@ -32,9 +33,6 @@ void MenuScript::Describe(core::TypeBuilder<MenuScript>& t) {
 }
 
 namespace {
-void Show(const core::Ref<core::SceneObject>& o, bool on) {
-  if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
-}
 }  // namespace
 
 void MenuScript::Start() {
@@ -56,8 +54,8 @@ void MenuScript::Update() {
     if (BackScript* back = Object().GetComponent<BackScript>()) {
       back->BackToMenu();
     } else {
-      Show(menuScreen, true);
-      Show(selectionScreen, false);
+      core::Show(menuScreen, true);
+      core::Show(selectionScreen, false);
     }
   } else if (!maker::ConsoliVelmUtills::showExitAd()) {
     // A host without the maker's utility class: the channel's exit flow,
@@ -71,19 +69,19 @@ void MenuScript::Update() {
 void MenuScript::GoToSelectionScreen() {
   host::AdShow::AdStartToGame();
   services::MusicManager::PlayClick();
-  Show(selectionScreen, true);
-  Show(menuScreen, false);
+  core::Show(selectionScreen, true);
+  core::Show(menuScreen, false);
 }
 
 void MenuScript::ShowExitDialog() {
   services::MusicManager::PlayClick();
-  Show(ExitDialog, true);
+  core::Show(ExitDialog, true);
   host::AdShow::AdCom();
 }
 
 void MenuScript::ShowLogoutDialog() {
   services::MusicManager::PlayClick();
-  Show(LOGoutDialog, true);
+  core::Show(LOGoutDialog, true);
   host::AdShow::AdCom();
 }
 
@@ -94,8 +92,8 @@ void MenuScript::YesButtonClicked() {
 
 void MenuScript::ExitAndLogOff() {
   services::MusicManager::PlayClick();
-  Show(ExitDialog, false);
-  Show(LOGoutDialog, false);
+  core::Show(ExitDialog, false);
+  core::Show(LOGoutDialog, false);
   host::AdShow::AdHome();
 }
 

@@ -12,14 +12,14 @@
 namespace host {
 namespace {
 // The engine's: a test's engine starts with none.
-std::unique_ptr<AdMediation>& Slot() { return core::Engine::Get().Owned<std::unique_ptr<AdMediation>>(); }
+std::unique_ptr<AdMediation>& MediationSlot() { return core::Engine::Get().Owned<std::unique_ptr<AdMediation>>(); }
 }  // namespace
 
 std::unique_ptr<AdMediation> AdMediation::Install(std::unique_ptr<AdMediation> service) {
-  return std::exchange(Slot(), std::move(service));
+  return std::exchange(MediationSlot(), std::move(service));
 }
 
-AdMediation* AdMediation::Current() { return Slot().get(); }
+AdMediation* AdMediation::Current() { return MediationSlot().get(); }
 
 bool StandInMediation::LoadConfig(const std::filesystem::path& file) {
   std::string text;

@@ -9,6 +9,7 @@
 #include "core/time/Time.h"
 #include "core/ui/Button.h"
 #include "core/ui/Text.h"
+#include "core/scene/Show.h"
 #include "host/DesktopHost.h"
 
 namespace host {
@@ -41,12 +42,6 @@ core::SceneObject* DesktopOverlay::Create() {
 
 namespace {
 
-void Show(const core::Ref<core::SceneObject>& o, bool on) {
-  if (auto* p = o.Get()) p->SetActive(on);
-}
-void Show(const core::Ref<core::Button>& b, bool on) {
-  if (auto* p = b.Get()) p->Object().SetActive(on);
-}
 void Say(const core::Ref<core::Text>& t, std::string s) {
   if (auto* p = t.Get()) p->SetText(std::move(s));
 }
@@ -90,11 +85,11 @@ void DesktopOverlay::RefreshIfChanged(const DesktopHost& host) {
 void DesktopOverlay::Refresh(const DesktopHost& host) {
   using S = DesktopHost::Screen;
   const DesktopHost::State& s = host.GetState();
-  Show(modal, s.screen != S::None);
-  Show(closeVideo, s.screen == S::Video);
-  Show(closeScreen, s.screen == S::Interstitial || s.screen == S::Privacy);
-  Show(yes, s.screen == S::ConfirmQuit || s.screen == S::ConfirmLogout);
-  Show(no, s.screen == S::ConfirmQuit || s.screen == S::ConfirmLogout);
+  core::Show(modal, s.screen != S::None);
+  core::Show(closeVideo, s.screen == S::Video);
+  core::Show(closeScreen, s.screen == S::Interstitial || s.screen == S::Privacy);
+  core::Show(yes, s.screen == S::ConfirmQuit || s.screen == S::ConfirmLogout);
+  core::Show(no, s.screen == S::ConfirmQuit || s.screen == S::ConfirmLogout);
   Label(closeVideo, host.Say("close"));
   Label(closeScreen, host.Say("close"));
   Label(yes, host.Say("yes"));
@@ -110,9 +105,9 @@ void DesktopOverlay::Refresh(const DesktopHost& host) {
     case S::ConfirmLogout: Say(title, host.Say("logoutTitle")); Say(body, s.body); break;
     case S::None: break;
   }
-  Show(toast, !s.toasts.empty());
+  core::Show(toast, !s.toasts.empty());
   if (!s.toasts.empty()) Say(toastText, s.toasts.front());
-  Show(native, !s.native.empty());
+  core::Show(native, !s.native.empty());
   Say(nativeText, s.native);
 }
 

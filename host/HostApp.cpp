@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 // The installed host is the engine's: it goes with it.
-std::unique_ptr<HostApp>& Slot() { return core::Engine::Get().Owned<std::unique_ptr<HostApp>>(); }
+std::unique_ptr<HostApp>& HostAppSlot() { return core::Engine::Get().Owned<std::unique_ptr<HostApp>>(); }
 
 // Runs the message on every component of `obj` that knows it. Nothing the
 // host sends may take the game down, so errors stop here.
@@ -52,10 +52,10 @@ void Post(std::function<void()> fn, std::string_view message) {
 }  // namespace
 
 std::unique_ptr<HostApp> InstallHost(std::unique_ptr<HostApp> app) {
-  return std::exchange(Slot(), std::move(app));
+  return std::exchange(HostAppSlot(), std::move(app));
 }
 
-HostApp* CurrentHost() { return Slot().get(); }
+HostApp* CurrentHost() { return HostAppSlot().get(); }
 
 namespace {
 

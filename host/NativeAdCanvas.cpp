@@ -12,6 +12,7 @@
 #include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "core/util/Log.h"
+#include "core/scene/Show.h"
 #include "host/ClientIde.h"
 #include "host/ClientIdeSystem.h"
 #include "host/NativeAdViews.h"
@@ -43,9 +44,6 @@ bool ReadNativeAdData(std::string_view json, TarvNaviteAdData& out, std::string*
 
 namespace {
 
-void SetActive(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(on);
-}
 void SetText(const Ref<Text>& t, const std::string& text) {
   if (Text* w = t.Get()) w->SetText(text);
 }
@@ -79,10 +77,10 @@ void NativeAdViewBase::Fail(const std::string& what) const {
 
 void NativeAdViewBase::infoNative() {
   const Parts p = Layout();
-  SetActive(p.imageGroup, false);
-  SetActive(p.smallGroup, false);
-  SetActive(p.threeGroup, false);
-  SetActive(p.videoGroup, false);
+  core::Show(p.imageGroup, false);
+  core::Show(p.smallGroup, false);
+  core::Show(p.threeGroup, false);
+  core::Show(p.videoGroup, false);
   ClearPicture(p.video);
   ClearPicture(p.image);
   ClearPicture(p.smallImage);
@@ -116,7 +114,7 @@ void NativeAdViewBase::showNativeAD(const TarvNaviteAdData& adInfo) {
 }
 
 void NativeAdViewBase::onCallNativeClose() {
-  SetActive(Layout().group, false);
+  core::Show(Layout().group, false);
   infoNative();
 }
 
@@ -200,17 +198,17 @@ bool NativeAdViewBase::ShowCreative(const TarvNaviteAdItem& item) {
     case Creative::BigPicture:
       if (urls[0].empty()) return false;
       DownloadPicture(urls[0], p.image);
-      SetActive(p.imageGroup, true);
+      core::Show(p.imageGroup, true);
       return true;
     case Creative::Video:
       if (urls[0].empty()) return false;
       DownloadPicture(urls[0], p.video);
-      SetActive(p.videoGroup, true);
+      core::Show(p.videoGroup, true);
       return true;
     case Creative::SmallPicture:
       if (urls[0].empty()) return true;  // texts only
       DownloadPicture(urls[0], p.smallImage);
-      SetActive(p.smallGroup, true);
+      core::Show(p.smallGroup, true);
       return true;
     case Creative::ThreePictures:
       if (urls.empty()) {
@@ -222,7 +220,7 @@ bool NativeAdViewBase::ShowCreative(const TarvNaviteAdItem& item) {
         size_t n = p.everyThree ? std::min(urls.size(), p.threeImages->size()) : std::min<size_t>(1, p.threeImages->size());
         for (size_t i = 0; i < n; ++i) DownloadPicture(urls[i], (*p.threeImages)[i]);
       }
-      SetActive(p.threeGroup, true);
+      core::Show(p.threeGroup, true);
       return true;
   }
   return true;
@@ -271,7 +269,7 @@ bool ADCanvasInfo::Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdItem& 
   SetText(AdBtnText, item.clickBtnTxt);
   PlaceCloseArea(AdCloseBtn.Get(), adInfo.config);
   if (!ShowCreative(item)) return false;
-  SetActive(NativeAd, true);
+  core::Show(NativeAd, true);
   return true;
 }
 
@@ -299,8 +297,8 @@ NativeAdViewBase::Parts ADCanvasIconInfo::Layout() const {
 }
 
 void ADCanvasIconInfo::ResetOwn() {
-  SetActive(Icon_miniAD, false);
-  SetActive(Icon_NativeAd, false);
+  core::Show(Icon_miniAD, false);
+  core::Show(Icon_NativeAd, false);
   ClearPicture(Icon_miniAdImage);
 }
 
@@ -349,22 +347,22 @@ bool ADCanvasIconInfo::Fill(const TarvNaviteAdData& adInfo, const TarvNaviteAdIt
       url = item.imgUrlList.front();
     }
     DownloadPicture(url, Icon_miniAdImage);
-    SetActive(Icon_miniAD, true);
+    core::Show(Icon_miniAD, true);
   } else {
     if (!ShowCreative(item)) return false;
-    SetActive(Icon_NativeAd, true);
+    core::Show(Icon_NativeAd, true);
   }
-  SetActive(Icon_NativeGroup, true);
+  core::Show(Icon_NativeGroup, true);
   return true;
 }
 
-void ADCanvasIconInfo::setIconShow(bool type) { SetActive(Icon_NativeGroup, type); }
+void ADCanvasIconInfo::setIconShow(bool type) { core::Show(Icon_NativeGroup, type); }
 
 // ---- mask ----------------------------------------------------------------------
 
-void JADMask::Start() { SetActive(View, false); }
+void JADMask::Start() { core::Show(View, false); }
 
-void JADMask::Show(std::string_view) { SetActive(View, false); }
+void JADMask::Show(std::string_view) { core::Show(View, false); }
 
 // ---- the receiver's hooks ----------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "core/store/Preferences.h"
 #include "core/util/Log.h"
 #include "core/util/Random.h"
+#include "core/scene/Show.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "shell/UIManager.h"
@@ -40,9 +41,6 @@ void GirdPanel::Describe(core::TypeBuilder<GirdPanel>& t) {
 }
 
 namespace {
-void SetVisible(const core::Ref<core::Button>& b, bool on) {
-  if (core::Button* button = b.Get()) button->Object().SetActive(on);
-}
 }  // namespace
 
 // ---- cells -----------------------------------------------------------------
@@ -141,18 +139,18 @@ void GirdPanel::Init() {
     DrawBox();
     Click();
   });
-  SetVisible(openBtn, false);
+  core::Show(openBtn, false);
   if (dwIds.size() <= static_cast<size_t>(kCells - 2)) {
-    SetVisible(openBtn, true);
-    SetVisible(freeBtn, false);
+    core::Show(openBtn, true);
+    core::Show(freeBtn, false);
   }
   if (core::SceneObject* o = doneObj.Get()) o->SetActive(false);
   if (dwIds.empty()) ShowBoardDone();
 }
 
 void GirdPanel::ShowBoardDone() {
-  SetVisible(openBtn, false);
-  SetVisible(freeBtn, false);
+  core::Show(openBtn, false);
+  core::Show(freeBtn, false);
   if (core::SceneObject* o = doneObj.Get()) o->SetActive(true);
 }
 
@@ -173,8 +171,8 @@ void GirdPanel::DrawBox() {
   ++drawCount;
   if (drawCount <= drawLimitCount) Draw();
   if (drawCount == drawLimitCount && !dwIds.empty()) {
-    SetVisible(openBtn, true);
-    SetVisible(freeBtn, false);
+    core::Show(openBtn, true);
+    core::Show(freeBtn, false);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/store/Preferences.h"
 #include "core/time/Time.h"
+#include "core/scene/Show.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
 #include "shell/BrawnManager.h"
@@ -40,9 +41,6 @@ void MainPanel::Describe(core::TypeBuilder<MainPanel>& t) {
 }
 
 namespace {
-void SetVisible(const core::Ref<core::Button>& b, bool on) {
-  if (core::Button* button = b.Get()) button->Object().SetActive(on);
-}
 }  // namespace
 
 void MainPanel::Init() {
@@ -52,9 +50,9 @@ void MainPanel::Init() {
   host::ClientIdeSystem::Control("onChannelInfo", host::ClientIdeSystem::ChannelCallback([self](host::ChannelObj c) {
                                    MainPanel* p = self.Get();
                                    if (!p) return;
-                                   SetVisible(p->moveBtn, c.moreGames);
-                                   SetVisible(p->logoutBtn, c.showLogout);
-                                   SetVisible(p->privacyBtn, c.ysclBtn);
+                                   core::Show(p->moveBtn, c.moreGames);
+                                   core::Show(p->logoutBtn, c.showLogout);
+                                   core::Show(p->privacyBtn, c.ysclBtn);
                                    p->exitPanel = c.showExit;
                                  }));
 

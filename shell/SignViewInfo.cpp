@@ -9,6 +9,7 @@
 #include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/util/Log.h"
+#include "core/scene/Show.h"
 #include "services/MusicManager.h"
 #include "host/AdShow.h"
 #include "shell/SignDate.h"
@@ -89,9 +90,6 @@ namespace {
 
 std::string TrueFalse(bool v) { return v ? "True" : "False"; }
 
-void SetObjectActive(const core::Ref<core::SceneObject>& o, bool on) {
-  if (core::SceneObject* obj = o.Get()) obj->SetActive(on);
-}
 
 }  // namespace
 
@@ -132,7 +130,7 @@ void SignInItem::num(int v) {
 
 void SignInItem::isClick(bool v) {
   isClick_ = v;
-  SetObjectActive(ItemTigGroup, v);
+  core::Show(ItemTigGroup, v);
   if (core::Text* t = ItemNumText.Get()) t->Object().SetActive(v);
   if (auto* b = Object().GetComponent<core::Button>()) b->interactable = v;
   core::SceneObject* tig = ItemTigGroup.Get();
@@ -141,8 +139,8 @@ void SignInItem::isClick(bool v) {
 
 void SignInItem::isNow(bool v) {
   isNow_ = v;
-  SetObjectActive(ItemNowBg, v);
-  SetObjectActive(ItemBg, !v);
+  core::Show(ItemNowBg, v);
+  core::Show(ItemBg, !v);
   core::Log::Debug("是否是今日" + TrueFalse(v));
   if (core::Text* t = ItemTigText.Get())
     t->SetText(v ? host::AdShow::AdFanYi("点击签到", "Sign in") : host::AdShow::AdFanYi("点击补签", "Make up"));
@@ -152,8 +150,8 @@ void SignInItem::isNow(bool v) {
 void SignInItem::isSignIn(bool v) {
   isSignIn_ = v;
   core::Log::Debug("这里么？？？" + TrueFalse(v));
-  SetObjectActive(ItemComGroup, v);
-  SetObjectActive(ItemTigGroup, !v);
+  core::Show(ItemComGroup, v);
+  core::Show(ItemTigGroup, !v);
   if (core::Text* t = ItemNumText.Get()) t->Object().SetActive(!v);
 }
 

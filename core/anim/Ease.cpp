@@ -51,7 +51,7 @@ constexpr std::array<std::string_view, 31> kNames = {
     "InBounce", "OutBounce", "InOutBounce",
 };
 
-std::string Lower(std::string_view s) {
+std::string FoldedName(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -119,7 +119,7 @@ float EaseEvaluate(Ease ease, float t) {
 }
 
 bool EaseFromName(std::string_view name, Ease& out) {
-  std::string key = Lower(name);
+  std::string key = FoldedName(name);
   if (key.size() > 4 && key.compare(0, 4, "ease") == 0) key.erase(0, 4);
   // Long family names as prose writes them ("ease-in-out quintic").
   ReplaceSuffix(key, "quadratic", "quad");
@@ -129,7 +129,7 @@ bool EaseFromName(std::string_view name, Ease& out) {
   ReplaceSuffix(key, "exponential", "expo");
   ReplaceSuffix(key, "circular", "circ");
   for (size_t i = 0; i < kNames.size(); ++i) {
-    if (Lower(kNames[i]) == key) {
+    if (FoldedName(kNames[i]) == key) {
       out = static_cast<Ease>(i);
       return true;
     }

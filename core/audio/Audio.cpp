@@ -14,15 +14,15 @@
 namespace core {
 namespace {
 
-enum class DeviceState { Closed, Open, Failed };
+enum class AudioDevice { Closed, Open, Failed };
 
-struct State {
-  DeviceState device = DeviceState::Closed;
+struct AudioState {
+  AudioDevice device = AudioDevice::Closed;
   std::vector<uint64_t> tickets;  // per channel: the latest play on it
   uint64_t nextTicket = 1;
   // The device closes with the engine that opened it.
-  ~State() {
-    if (device == DeviceState::Open) {
+  ~AudioState() {
+    if (device == AudioDevice::Open) {
       Mix_HaltChannel(-1);
       Mix_CloseAudio();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -30,7 +30,7 @@ struct State {
   }
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
+AudioState& AudioS() { return Engine::Get().Owned<AudioState>(); }
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;
@@ -42,7 +42,7 @@ bool OpenDevice() {
     return false;
   }
   Mix_AllocateChannels(kChannels);
-  S().tickets.assign(kChannels, 0);
+  AudioS().tickets.assign(kChannels, 0);
   return true;
 }
 
@@ -52,20 +52,20 @@ int Volume128(float v) {
 }
 
 bool Owns(int channel, uint64_t ticket) {
-  auto& t = S().tickets;
-  return S().device == DeviceState::Open && channel >= 0 && static_cast<size_t>(channel) < t.size() &&
+  auto& t = AudioS().tickets;
+  return AudioS().device == AudioDevice::Open && channel >= 0 && static_cast<size_t>(channel) < t.size() &&
          ticket != 0 && t[static_cast<size_t>(channel)] == ticket;
 }
 
 }  // namespace
 
 bool Audio::Open() {
-  State& s = S();
-  if (s.device == DeviceState::Open) return true;
-  if (s.device == DeviceState::Failed) return false;
+  AudioState& s = AudioS();
+  if (s.device == AudioDevice::Open) return true;
+  if (s.device == AudioDevice::Failed) return false;
   Mix_Init(MIX_INIT_OGG);
   if (OpenDevice()) {
-    s.device = DeviceState::Open;
+    s.device = AudioDevice::Open;
     return true;
   }
   std::string why = SDL_GetError();
@@ -74,32 +74,32 @@ bool Audio::Open() {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (OpenDevice()) {
     Log::Warning("Audio: no sound device (" + why + "); playing silently");
-    s.device = DeviceState::Open;
+    s.device = AudioDevice::Open;
     return true;
   }
   Log::Warning("Audio: cannot open sound (" + why + "); the game goes on without sound");
-  s.device = DeviceState::Failed;
+  s.device = AudioDevice::Failed;
   return false;
 }
 
-bool Audio::IsOpen() { return S().device == DeviceState::Open; }
+bool Audio::IsOpen() { return AudioS().device == AudioDevice::Open; }
 
 void Audio::Close() {
-  State& s = S();
-  if (s.device != DeviceState::Open) return;
+  AudioState& s = AudioS();
+  if (s.device != AudioDevice::Open) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.tickets.clear();
-  s.device = DeviceState::Closed;
+  s.device = AudioDevice::Closed;
 }
 
 namespace mixer {
 
 int Play(void* chunk, bool loop, float volume, uint64_t& ticket) {
   ticket = 0;
-  State& s = S();
-  if (!chunk || s.device != DeviceState::Open) return -1;
+  AudioState& s = AudioS();
+  if (!chunk || s.device != AudioDevice::Open) return -1;
   auto* c = static_cast<Mix_Chunk*>(chunk);
   int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   if (channel < 0 && static_cast<int>(s.tickets.size()) < kMaxChannels) {
@@ -129,7 +129,7 @@ void SetVolume(int channel, uint64_t ticket, float volume) {
 void Stop(int channel, uint64_t ticket) {
   if (!Owns(channel, ticket)) return;
   Mix_HaltChannel(channel);
-  S().tickets[static_cast<size_t>(channel)] = 0;
+  AudioS().tickets[static_cast<size_t>(channel)] = 0;
 }
 
 }  // namespace mixer

@@ -28,6 +28,10 @@ struct Vector2 {
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
 
+// One axis of a vector: 0 is x, 1 is y (layout code that works on either).
+inline float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+inline float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;

@@ -11,14 +11,11 @@
 #include "core/net/Http.h"
 #include "core/platform/ImageFile.h"
 #include "core/render/Texture2D.h"
+#include "core/platform/SurfacePtr.h"
 
 namespace core {
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "core/platform/ArtCache.h"
 
+#include "core/platform/ImageFile.h"
+
 #include <SDL_image.h>
 #include <unistd.h>
 
@@ -23,9 +25,8 @@ namespace {
 // Bumped when the entry layout or the way pictures are drawn changes.
 constexpr char kMagic[8] = {'M', 'K', 'A', 'R', 'T', '1', 0, 0};
 constexpr size_t kHeader = 40;
-constexpr int kMaxSide = 4096;
 
-struct State {
+struct ArtCacheState {
   fs::path folder;  // empty: the default
   uint64_t limit = 256u << 20;
   bool writable = true;
@@ -33,8 +34,8 @@ struct State {
   unsigned serial = 0;
 };
 
-State& S() {
-  static State s;
+ArtCacheState& ArtCacheS() {
+  static ArtCacheState s;
   return s;
 }
 
@@ -67,7 +68,7 @@ int64_t FolderBytes(const fs::path& dir) {
 }
 
 // Removes the entries used longest ago until the folder is well under its limit.
-void Trim(State& s, const fs::path& dir) {
+void Trim(ArtCacheState& s, const fs::path& dir) {
   if (s.used <= static_cast<int64_t>(s.limit)) return;
   struct Entry {
     fs::path file;
@@ -112,7 +113,7 @@ uint64_t ArtCache::Checksum(const void* data, size_t size) {
 }
 
 fs::path ArtCache::Folder() {
-  State& s = S();
+  ArtCacheState& s = ArtCacheS();
   if (!s.folder.empty()) return s.folder;
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   fs::path base;
@@ -123,19 +124,19 @@ fs::path ArtCache::Folder() {
 }
 
 void ArtCache::SetFolder(fs::path folder) {
-  State& s = S();
+  ArtCacheState& s = ArtCacheS();
   s.folder = std::move(folder);
   s.writable = true;
   s.used = -1;
 }
 
-void ArtCache::SetLimit(uint64_t bytes) { S().limit = bytes; }
+void ArtCache::SetLimit(uint64_t bytes) { ArtCacheS().limit = bytes; }
 
 std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
   if (Folder().empty() || w <= 0 || h <= 0) return nullptr;
   const fs::path file = EntryFile(svg, w, h);
   std::string bytes;
-  constexpr size_t kMaxEntry = kHeader + size_t{kMaxSide} * kMaxSide * 4;
+  constexpr size_t kMaxEntry = kHeader + size_t{kMaxPictureSide} * kMaxPictureSide * 4;
   if (ReadWholeFile(file, kMaxEntry, bytes) != 0) return nullptr;  // none yet
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   auto refuse = [&](const char* why) -> std::shared_ptr<Texture2D> {
@@ -144,7 +145,7 @@ std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
   };
   if (bytes.size() < kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0) return refuse("is not an entry");
   const uint32_t pw = Get32(b + 8), ph = Get32(b + 12);
-  if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide || bytes.size() != kHeader + size_t{pw} * ph * 4)
+  if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide || bytes.size() != kHeader + size_t{pw} * ph * 4)
     return refuse("has the wrong length");
   if (Get64(b + 16) != svg.size() || Get64(b + 24) != Checksum(svg.data(), svg.size()))
     return refuse("was drawn from another picture");
@@ -158,7 +159,7 @@ std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
 }
 
 void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& picture) {
-  State& s = S();
+  ArtCacheState& s = ArtCacheS();
   const fs::path dir = Folder();
   if (!s.writable || dir.empty() || w <= 0 || h <= 0) return;
   auto giveUp = [&](const std::string& why) {

@@ -19,14 +19,14 @@
 namespace core {
 namespace {
 
-struct State {
+struct DeviceState {
   std::string language;                          // --lang
   std::function<bool(std::string_view)> opener;  // tests
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
-std::string& LanguageOverride() { return S().language; }
-std::function<bool(std::string_view)>& UrlOpener() { return S().opener; }
+DeviceState& DeviceS() { return Engine::Get().Owned<DeviceState>(); }
+std::string& LanguageOverride() { return DeviceS().language; }
+std::function<bool(std::string_view)>& UrlOpener() { return DeviceS().opener; }
 
 std::vector<std::string>& Opened() {
   static std::vector<std::string> opened;

@@ -22,18 +22,14 @@
 #include "core/render/Texture2D.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
+#include "core/platform/SurfacePtr.h"
 
 namespace core {
 namespace fs = std::filesystem;
 
 namespace {
 // No asset of ours is larger; a bigger claim is a broken file.
-constexpr int kMaxSide = 4096;
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 uint32_t Be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -216,7 +212,7 @@ std::string ReadPictureFile(const fs::path& file, std::string& why) {
 bool SvgTargetSize(const std::string& bytes, int w, int h, int& tw, int& th, std::string& why) {
   double sw = 0, sh = 0;
   if (!SvgDeclaredSize(bytes, sw, sh, why)) return false;
-  if (sw > kMaxSide || sh > kMaxSide) {
+  if (sw > kMaxPictureSide || sh > kMaxPictureSide) {
     why = "declared size " + std::to_string(static_cast<long long>(std::min(sw, 1e15))) + "x" +
           std::to_string(static_cast<long long>(std::min(sh, 1e15))) + " refused";
     return false;
@@ -230,15 +226,15 @@ bool SvgTargetSize(const std::string& bytes, int w, int h, int& tw, int& th, std
   } else if (w <= 0) {
     fw = h * sw / sh;
   }
-  if (!(fw <= kMaxSide && fh <= kMaxSide)) {
+  if (!(fw <= kMaxPictureSide && fh <= kMaxPictureSide)) {
     why = "drawn size refused";
     return false;
   }
   tw = std::max(1, static_cast<int>(std::ceil(fw)));
   th = std::max(1, static_cast<int>(std::ceil(fh)));
   // One side given: the other gets a pixel of room so the given one binds.
-  if (h <= 0 && th < kMaxSide) ++th;
-  else if (w <= 0 && h > 0 && tw < kMaxSide) ++tw;
+  if (h <= 0 && th < kMaxPictureSide) ++th;
+  else if (w <= 0 && h > 0 && tw < kMaxPictureSide) ++tw;
   return true;
 }
 }  // namespace
@@ -253,7 +249,7 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
   if (ext == ".svg") {
     // The size is checked from the file's own claim before anything is drawn.
     int tw = 0, th = 0;
-    if (why.empty() && (w > kMaxSide || h > kMaxSide)) why = "asked for more than " + std::to_string(kMaxSide) + " px";
+    if (why.empty() && (w > kMaxPictureSide || h > kMaxPictureSide)) why = "asked for more than " + std::to_string(kMaxPictureSide) + " px";
     if (why.empty()) SvgTargetSize(bytes, w, h, tw, th, why);
     if (!why.empty()) {
       Log::Warning("image: cannot read " + file.string() + ": " + why);
@@ -270,7 +266,7 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
     // The size is checked from the header before anything is decoded.
     bool png = false;
     if (why.empty())
-      CheckPictureBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMaxSide, png, why);
+      CheckPictureBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMaxPictureSide, png, why);
     if (!why.empty()) {
       Log::Warning("image: cannot read " + file.string() + ": " + why);
       return nullptr;
@@ -285,7 +281,7 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
     Log::Warning("image: cannot read " + file.string() + ": " + IMG_GetError());
     return nullptr;
   }
-  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
+  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxPictureSide || loaded->h > kMaxPictureSide) {
     Log::Warning("image: unusable size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) + " of " +
                  file.string());
     return nullptr;

@@ -12,6 +12,9 @@ namespace core {
 
 class Texture2D;
 
+// The largest side a picture may have, decoded, drawn or cached.
+constexpr int kMaxPictureSide = 4096;
+
 // PNG, JPEG or SVG; an SVG is rasterised to fit inside w x h keeping its
 // aspect (0 x 0 = natural size; one of them 0 follows the other). Files are
 // read whole up to 64 MiB; no side may pass 4096 px, for an SVG checked from

@@ -21,7 +21,7 @@ struct TouchState {
   bool endNextFrame = false;  // began and ended in one frame: shown Began, then Ended
 };
 
-struct State {
+struct InputState {
   std::vector<PointerEvent> pending;
   bool pendingBack = false;
   bool warnedOverflow = false;
@@ -42,12 +42,12 @@ struct State {
   Vector2 mousePosition;
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
+InputState& InputS() { return Engine::Get().Owned<InputState>(); }
 
 bool IsEnd(PointerPhase p) { return p == PointerPhase::Ended || p == PointerPhase::Canceled; }
 
 // Builds this frame's view from what was injected since the previous one.
-void Roll(State& s) {
+void Roll(InputState& s) {
   double now = Time::RealTime();
   s.frameEvents = std::move(s.pending);
   s.pending.clear();
@@ -132,8 +132,8 @@ void Roll(State& s) {
   for (const TouchState* t : list) s.ordered.push_back(t->touch);
 }
 
-State& Synced() {
-  State& s = S();
+InputState& Synced() {
+  InputState& s = InputS();
   uint64_t frame = Time::FrameCount();
   if (!s.synced || frame != s.frame) {
     // The clock went back: a new engine, a new run.
@@ -151,7 +151,7 @@ State& Synced() {
 }  // namespace
 
 void Input::InjectPointer(int pointerId, PointerPhase phase, Vector2 screen) {
-  State& s = S();
+  InputState& s = InputS();
   if (s.pending.size() >= kMaxPending) {
     if (!s.warnedOverflow) Log::Warning("Input: nobody reads pointer events; dropping the oldest");
     s.warnedOverflow = true;
@@ -160,12 +160,12 @@ void Input::InjectPointer(int pointerId, PointerPhase phase, Vector2 screen) {
   s.pending.push_back({pointerId, phase, screen});
 }
 
-void Input::InjectBackKey() { S().pendingBack = true; }
+void Input::InjectBackKey() { InputS().pendingBack = true; }
 
 int Input::TouchCount() { return static_cast<int>(Synced().ordered.size()); }
 
 Touch Input::GetTouch(int i) {
-  State& s = Synced();
+  InputState& s = Synced();
   if (i < 0 || static_cast<size_t>(i) >= s.ordered.size()) return {};
   return s.ordered[static_cast<size_t>(i)];
 }
@@ -178,20 +178,20 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && Synced().mouseR
 Vector2 Input::MousePosition() { return Synced().mousePosition; }
 
 void Input::SetBackKeyTaker(int layer, std::function<bool()> taker) {
-  if (taker) S().backTakers[layer] = std::move(taker);
-  else S().backTakers.erase(layer);
+  if (taker) InputS().backTakers[layer] = std::move(taker);
+  else InputS().backTakers.erase(layer);
 }
-void Input::SetFrameObserver(FrameObserver observer) { S().observer = std::move(observer); }
+void Input::SetFrameObserver(FrameObserver observer) { InputS().observer = std::move(observer); }
 
 const std::vector<PointerEvent>& Input::FrameEvents() { return Synced().frameEvents; }
 
 void Input::Reset() {
   // The takers and the observer are standing choices, not input: they stay.
-  auto takers = std::move(S().backTakers);
-  auto observer = std::move(S().observer);
-  S() = State{};
-  S().backTakers = std::move(takers);
-  S().observer = std::move(observer);
+  auto takers = std::move(InputS().backTakers);
+  auto observer = std::move(InputS().observer);
+  InputS() = InputState{};
+  InputS().backTakers = std::move(takers);
+  InputS().observer = std::move(observer);
 }
 
 }  // namespace core

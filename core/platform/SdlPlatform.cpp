@@ -25,7 +25,7 @@
 namespace core {
 namespace {
 
-SdlPlatform* g_current = nullptr;
+SdlPlatform* g_currentPlatform = nullptr;
 
 // Shared by the renderer and every texture made on it; cleared when the
 // renderer goes, so textures that outlive it do not touch it.
@@ -431,10 +431,10 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlPlatform::~SdlPlatform() {
-  if (g_current == this) g_current = nullptr;
+  if (g_currentPlatform == this) g_currentPlatform = nullptr;
 }
 
-SdlPlatform* SdlPlatform::Current() { return g_current; }
+SdlPlatform* SdlPlatform::Current() { return g_currentPlatform; }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options) {
   auto impl = std::make_unique<Impl>();
@@ -464,7 +464,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   if (!ok) return nullptr;
   impl->AfterOpen();
   std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(impl)));
-  g_current = p.get();
+  g_currentPlatform = p.get();
   return p;
 }
 

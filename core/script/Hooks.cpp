@@ -6,36 +6,36 @@ namespace core {
 
 namespace {
 
-struct State {
+struct HooksState {
   HostHooks::MessageHandler messages;
   HostHooks::CommandLog commands;
   HostHooks::WaitingList waiting;
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
+HooksState& HooksS() { return Engine::Get().Owned<HooksState>(); }
 
 }  // namespace
 
-void HostHooks::SetMessageHandler(MessageHandler handler) { S().messages = std::move(handler); }
+void HostHooks::SetMessageHandler(MessageHandler handler) { HooksS().messages = std::move(handler); }
 
 bool HostHooks::DeliverMessage(std::string name, std::string text) {
-  if (!S().messages) return false;
-  S().messages(std::move(name), std::move(text));
+  if (!HooksS().messages) return false;
+  HooksS().messages(std::move(name), std::move(text));
   return true;
 }
 
-void HostHooks::SetCommandLog(CommandLog log) { S().commands = std::move(log); }
-bool HostHooks::HasCommandLog() { return static_cast<bool>(S().commands); }
-std::vector<HostCommandRecord> HostHooks::Commands() { return S().commands ? S().commands() : std::vector<HostCommandRecord>{}; }
+void HostHooks::SetCommandLog(CommandLog log) { HooksS().commands = std::move(log); }
+bool HostHooks::HasCommandLog() { return static_cast<bool>(HooksS().commands); }
+std::vector<HostCommandRecord> HostHooks::Commands() { return HooksS().commands ? HooksS().commands() : std::vector<HostCommandRecord>{}; }
 
-void HostHooks::SetWaitingRequests(WaitingList list) { S().waiting = std::move(list); }
-bool HostHooks::HasWaitingRequests() { return static_cast<bool>(S().waiting); }
-std::vector<std::string> HostHooks::WaitingRequests() { return S().waiting ? S().waiting() : std::vector<std::string>{}; }
+void HostHooks::SetWaitingRequests(WaitingList list) { HooksS().waiting = std::move(list); }
+bool HostHooks::HasWaitingRequests() { return static_cast<bool>(HooksS().waiting); }
+std::vector<std::string> HostHooks::WaitingRequests() { return HooksS().waiting ? HooksS().waiting() : std::vector<std::string>{}; }
 
 void HostHooks::Reset() {
-  S().messages = nullptr;
-  S().commands = nullptr;
-  S().waiting = nullptr;
+  HooksS().messages = nullptr;
+  HooksS().commands = nullptr;
+  HooksS().waiting = nullptr;
 }
 
 }  // namespace core

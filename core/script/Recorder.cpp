@@ -37,7 +37,7 @@ struct Sample {
   Vector2 at;
 };
 
-struct State {
+struct RecorderState {
   std::ofstream out;
   fs::path file;
   bool active = false;
@@ -54,7 +54,7 @@ struct State {
   bool ignoring = false;  // the press under way is the layer's
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
+RecorderState& RecorderS() { return Engine::Get().Owned<RecorderState>(); }
 
 // The start of the frame that acts on what arrives now.
 double FrameStart() { return Time::RealTime() - Time::UnscaledDeltaTime(); }
@@ -90,14 +90,14 @@ std::string Seconds(double s) { return Number(std::floor(s * 1000 + 1e-6) / 1000
 std::string Point(Vector2 p) { return Number(p.x, "%.1f") + "," + Number(p.y, "%.1f"); }
 
 void Line(const std::string& text) {
-  State& s = S();
+  RecorderState& s = RecorderS();
   s.out << text << '\n';
   s.out.flush();  // a crash keeps what was played
 }
 
 // Waits until `when`, the time a command must start at.
-void WaitUntil(double when) {
-  State& s = S();
+void SleepUntil(double when) {
+  RecorderState& s = RecorderS();
   double gap = when - s.cursor;
   if (gap >= 0.001 - 1e-6) Line("waitreal " + Seconds(gap));
   if (when > s.cursor) s.cursor = when;
@@ -173,9 +173,9 @@ void Simplify(const std::vector<Sample>& in, size_t a, size_t b, std::vector<boo
 }
 
 void WriteHeld() {
-  State& s = S();
+  RecorderState& s = RecorderS();
   for (auto& [when, text] : s.held) {
-    WaitUntil(when);
+    SleepUntil(when);
     Line(text);
     s.cursor = when + ScriptRecorder::kStep;  // host and back take one frame
   }
@@ -183,21 +183,21 @@ void WriteHeld() {
 }
 
 void EndPress() {
-  State& s = S();
+  RecorderState& s = RecorderS();
   s.pressed = false;
   const Sample& down = s.path.front();
   const Sample& up = s.path.back();
   constexpr double step = ScriptRecorder::kStep;
   if (s.farthest < kTapSlop) {
     std::string at = s.target.empty() ? Point(down.at) : Word(s.target);
-    WaitUntil(down.time);
+    SleepUntil(down.time);
     if (up.time - down.time < kLongPress) {
       Line("tap " + at);
       s.cursor = down.time + 2 * step;  // down, a frame, up, a frame
     } else {
       Line("press " + at);
       s.cursor = down.time + step;
-      WaitUntil(up.time);
+      SleepUntil(up.time);
       Line("release");
       s.cursor = up.time + step;
     }
@@ -216,7 +216,7 @@ void EndPress() {
     std::vector<Sample> corners;
     for (size_t i = 0; i < s.path.size(); ++i)
       if (keep[i]) corners.push_back(s.path[i]);
-    WaitUntil(down.time);
+    SleepUntil(down.time);
     if (corners.size() == 2) {
       Line("drag " + from + " " + Point(up.at) + " " + Seconds(up.time - down.time));
     } else {
@@ -237,7 +237,7 @@ void EndPress() {
 }
 
 void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
-  State& s = S();
+  RecorderState& s = RecorderS();
   if (!s.active) return;
   double now = FrameStart();
   // A window resized while recording: positions from here are of another
@@ -277,7 +277,7 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
     if (s.pressed) {
       s.held.emplace_back(now, "back");
     } else {
-      WaitUntil(now);
+      SleepUntil(now);
       Line("back");
       s.cursor = now + ScriptRecorder::kStep;
     }
@@ -287,7 +287,7 @@ void OnFrame(const std::vector<PointerEvent>& events, bool backKey) {
 }  // namespace
 
 bool ScriptRecorder::Start(const fs::path& file, const std::vector<std::string>& header, std::string& error) {
-  State& s = S();
+  RecorderState& s = RecorderS();
   s.out.close();
   s.out.clear();
   s.out.open(file, std::ios::out | std::ios::trunc);
@@ -307,12 +307,12 @@ bool ScriptRecorder::Start(const fs::path& file, const std::vector<std::string>&
   return true;
 }
 
-bool ScriptRecorder::Recording() { return S().active; }
+bool ScriptRecorder::Recording() { return RecorderS().active; }
 
-void ScriptRecorder::IgnoreInput(std::function<bool(const SceneObject*)> ignore) { S().ignore = std::move(ignore); }
+void ScriptRecorder::IgnoreInput(std::function<bool(const SceneObject*)> ignore) { RecorderS().ignore = std::move(ignore); }
 
 void ScriptRecorder::HostMessage(std::string_view name, std::string_view text) {
-  State& s = S();
+  RecorderState& s = RecorderS();
   if (!s.active) return;
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     Line("# host " + std::string(name) + " was not written: its text has a line break");
@@ -324,19 +324,19 @@ void ScriptRecorder::HostMessage(std::string_view name, std::string_view text) {
     s.held.emplace_back(now, std::move(line));
     return;
   }
-  WaitUntil(now);
+  SleepUntil(now);
   Line(line);
   s.cursor = now + kStep;
 }
 
 std::string ScriptRecorder::Finish(const std::function<bool(const fs::path&)>& save) {
-  State& s = S();
+  RecorderState& s = RecorderS();
   if (!s.active) return {};
   if (s.pressed) EndPress();  // the window closed under a held button
   WriteHeld();
   Input::SetFrameObserver(nullptr);
   // The replay reaches this point at the end of the last frame played.
-  WaitUntil(Time::RealTime());
+  SleepUntil(Time::RealTime());
   std::string picture = s.file.stem().string() + "-end.png";
   Line("screenshot " + Word(picture));
   s.active = false;

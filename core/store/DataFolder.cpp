@@ -13,13 +13,13 @@
 namespace core {
 namespace {
 
-struct State {
+struct DataFolderState {
   std::filesystem::path folder;      // --data-dir
   std::filesystem::path lastFailed;  // said once
 };
 
-State& S() { return Engine::Get().Owned<State>(); }
-std::filesystem::path& Override() { return S().folder; }
+DataFolderState& DataFolderS() { return Engine::Get().Owned<DataFolderState>(); }
+std::filesystem::path& Override() { return DataFolderS().folder; }
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -52,8 +52,8 @@ std::filesystem::path DataFolder::Path() {
   if (!std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-      if (S().lastFailed != folder) {
-        S().lastFailed = folder;
+      if (DataFolderS().lastFailed != folder) {
+        DataFolderS().lastFailed = folder;
         Log::Error("data folder " + folder.string() + " cannot be created: " + ec.message());
       }
     }

@@ -39,7 +39,7 @@ constexpr size_t kMaxFileBytes = 4u << 20;
 
 using Value = std::variant<int, float, std::string>;
 
-struct Store {
+struct PrefsStore {
   bool opened = false;
   std::filesystem::path file;
   std::map<std::string, Value, std::less<>> values;
@@ -52,7 +52,7 @@ struct Store {
   bool noticeDue = false;
 };
 
-Store& TheStore() { return Engine::Get().Owned<Store>(); }
+PrefsStore& TheStore() { return Engine::Get().Owned<PrefsStore>(); }
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -113,7 +113,7 @@ bool FromHex(std::string_view hex, std::string& out) {
   return true;
 }
 
-std::string Serialize(const Store& store) {
+std::string Serialize(const PrefsStore& store) {
   Json ints = Json::object(), floats = Json::object(), strings = Json::object();
   for (const auto& [key, value] : store.values) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -245,14 +245,14 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
-void SayCannotKeep(Store& store, const std::string& line) {
+void SayCannotKeep(PrefsStore& store, const std::string& line) {
   store.saveTroubleSaid = true;
   store.noticeDue = true;
   Log::Error(line);
 }
 
 // A folder we can read but not write (read-only disk, or no folder at all).
-void CheckFolderWritable(Store& store) {
+void CheckFolderWritable(PrefsStore& store) {
   std::filesystem::path folder = store.file.parent_path();
   if (folder.empty()) folder = ".";
   if (::access(folder.c_str(), W_OK) == 0) return;
@@ -264,9 +264,9 @@ void CheckFolderWritable(Store& store) {
 // same file where the disk allows, else a copy.
 bool KeepAside(const std::filesystem::path& file, const std::string& bytes, std::filesystem::path& aside,
                std::string& why);
-bool SaveStore(Store& store);
+bool SaveStore(PrefsStore& store);
 
-bool Load(Store& store) {
+bool Load(PrefsStore& store) {
   RemoveStaleTemporaries(store.file);
   store.values.clear();
   store.dirty = false;
@@ -321,8 +321,8 @@ bool Load(Store& store) {
   return false;
 }
 
-Store& Opened() {
-  Store& store = TheStore();
+PrefsStore& OpenedPrefs() {
+  PrefsStore& store = TheStore();
   if (!store.opened) {
     store.opened = true;
     store.file = DataFolder::Path() / kDefaultFileName;
@@ -339,7 +339,7 @@ bool ValidKey(std::string_view key) {
 
 template <class T, class D>
 T Get(std::string_view key, D&& defaultValue) {
-  Store& store = Opened();
+  PrefsStore& store = OpenedPrefs();
   auto it = store.values.find(key);
   if (it == store.values.end()) return T(std::forward<D>(defaultValue));
   if (const T* v = std::get_if<T>(&it->second)) return *v;
@@ -348,7 +348,7 @@ T Get(std::string_view key, D&& defaultValue) {
 
 void Set(std::string_view key, Value value) {
   if (!ValidKey(key)) return;
-  Store& store = Opened();
+  PrefsStore& store = OpenedPrefs();
   auto it = store.values.find(key);
   if (it == store.values.end()) {
     store.values.emplace(std::string(key), std::move(value));
@@ -424,7 +424,7 @@ bool KeepAside(const std::filesystem::path& file, const std::string& bytes, std:
   return why.empty();
 }
 
-bool SaveStore(Store& store) {
+bool SaveStore(PrefsStore& store) {
   if (store.keepFile) return false;  // said once when the file was opened
   if (!store.dirty) return true;
   const std::string why = WriteAtomically(store.file, Serialize(store));
@@ -456,12 +456,12 @@ void Preferences::SetFloat(std::string_view key, float value) { Set(key, value);
 void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 bool Preferences::HasKey(std::string_view key) {
-  Store& store = Opened();
+  PrefsStore& store = OpenedPrefs();
   return store.values.find(key) != store.values.end();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-  Store& store = Opened();
+  PrefsStore& store = OpenedPrefs();
   auto it = store.values.find(key);
   if (it == store.values.end()) return;
   store.values.erase(it);
@@ -469,23 +469,23 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
-  Store& store = Opened();
+  PrefsStore& store = OpenedPrefs();
   if (store.values.empty()) return;
   store.values.clear();
   store.dirty = true;
 }
 
-bool Preferences::Save() { return SaveStore(Opened()); }
+bool Preferences::Save() { return SaveStore(OpenedPrefs()); }
 
-bool Preferences::TakeUnsavedNotice() { return std::exchange(Opened().noticeDue, false); }
+bool Preferences::TakeUnsavedNotice() { return std::exchange(OpenedPrefs().noticeDue, false); }
 
 bool Preferences::Open(const std::filesystem::path& file) {
-  Store& store = TheStore();
+  PrefsStore& store = TheStore();
   store.opened = true;
   store.file = file;
   return Load(store);
 }
 
-std::filesystem::path Preferences::FilePath() { return Opened().file; }
+std::filesystem::path Preferences::FilePath() { return OpenedPrefs().file; }
 
 }  // namespace core

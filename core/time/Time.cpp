@@ -9,7 +9,7 @@
 namespace core {
 namespace {
 
-struct State {
+struct TimeState {
   double gameTime = 0, realTime = 0;
   float delta = 0, unscaledDelta = 0, scale = 1;
   uint64_t frames = 0;
@@ -18,20 +18,20 @@ struct State {
 };
 
 // The engine's clock.
-State& S() { return Engine::Get().Owned<State>(); }
+TimeState& TimeS() { return Engine::Get().Owned<TimeState>(); }
 
 }  // namespace
 
-float Time::DeltaTime() { return S().delta; }
-double Time::GameTime() { return S().gameTime; }
-float Time::UnscaledDeltaTime() { return S().unscaledDelta; }
-double Time::RealTime() { return S().realTime; }
-float Time::TimeScale() { return S().scale; }
-void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
-uint64_t Time::FrameCount() { return S().frames; }
+float Time::DeltaTime() { return TimeS().delta; }
+double Time::GameTime() { return TimeS().gameTime; }
+float Time::UnscaledDeltaTime() { return TimeS().unscaledDelta; }
+double Time::RealTime() { return TimeS().realTime; }
+float Time::TimeScale() { return TimeS().scale; }
+void Time::SetTimeScale(float scale) { TimeS().scale = std::max(0.0f, scale); }
+uint64_t Time::FrameCount() { return TimeS().frames; }
 
 std::chrono::system_clock::time_point Time::Now() {
-  auto& s = S();
+  auto& s = TimeS();
   return s.clock->Now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                               std::chrono::duration<double>(s.shift));
 }
@@ -53,17 +53,17 @@ LocalDateTime Time::LocalNow() { return ToLocal(Now()); }
 constexpr double kMaxClockShift = 200.0 * 365.25 * 24 * 3600;
 
 void Time::ShiftClock(double seconds) {
-  double shifted = S().shift + seconds;
+  double shifted = TimeS().shift + seconds;
   if (std::isnan(shifted)) return;
-  S().shift = std::clamp(shifted, -kMaxClockShift, kMaxClockShift);
+  TimeS().shift = std::clamp(shifted, -kMaxClockShift, kMaxClockShift);
 }
-double Time::ClockShift() { return S().shift; }
+double Time::ClockShift() { return TimeS().shift; }
 void Time::SetClock(std::shared_ptr<LocalClock> clock) {
-  S().clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  TimeS().clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
 void Time::Advance(double realSeconds) {
-  auto& s = S();
+  auto& s = TimeS();
   realSeconds = std::max(0.0, realSeconds);
   s.unscaledDelta = static_cast<float>(realSeconds);
   s.delta = static_cast<float>(realSeconds * s.scale);
@@ -72,6 +72,6 @@ void Time::Advance(double realSeconds) {
   ++s.frames;
 }
 
-void Time::Reset() { S() = State{}; }
+void Time::Reset() { TimeS() = TimeState{}; }
 
 }  // namespace core

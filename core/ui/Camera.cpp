@@ -9,7 +9,7 @@
 
 namespace core {
 namespace {
-std::vector<Camera*>& Live() {
+std::vector<Camera*>& LiveCameras() {
   static std::vector<Camera*> list;
   return list;
 }
@@ -17,13 +17,13 @@ std::vector<Camera*>& Live() {
 
 void Camera::Describe(TypeBuilder<Camera>& t) { t.Field("orthographicSize", &Camera::orthographicSize); }
 
-void Camera::OnEnable() { Live().push_back(this); }
-void Camera::OnDisable() { std::erase(Live(), this); }
-void Camera::OnDestroy() { std::erase(Live(), this); }
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+void Camera::OnDestroy() { std::erase(LiveCameras(), this); }
 
 Camera* Camera::Main() {
   Camera* first = nullptr;
-  for (Camera* c : Live()) {
+  for (Camera* c : LiveCameras()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->Object().tag == "MainCamera") return c;
     if (!first) first = c;

@@ -47,7 +47,7 @@ bool FieldCodec<CanvasScaler::ScreenMatchMode>::Read(const Json& j, CanvasScaler
 
 namespace {
 
-std::vector<Canvas*>& Live() {
+std::vector<Canvas*>& LiveCanvases() {
   static std::vector<Canvas*> list;
   return list;
 }
@@ -165,11 +165,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  if (std::find(LiveCanvases().begin(), LiveCanvases().end(), this) == LiveCanvases().end()) LiveCanvases().push_back(this);
   ApplyLayout(Device::ScreenSize());
 }
 
-void Canvas::OnDisable() { std::erase(Live(), this); }
+void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
 
 void Canvas::Update() { ApplyLayout(Device::ScreenSize()); }
 
@@ -199,7 +199,7 @@ std::vector<Canvas*> Canvas::DrawOrder() {
     size_t root;
   };
   std::vector<Entry> entries;
-  for (Canvas* c : Live())
+  for (Canvas* c : LiveCanvases())
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) entries.push_back({c, RootIndex(c->Object())});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;

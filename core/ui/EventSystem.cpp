@@ -12,7 +12,7 @@
 namespace core {
 namespace {
 
-EventSystem* g_current = nullptr;
+EventSystem* g_currentEvents = nullptr;
 
 template <class I>
 bool HasHandler(const SceneObject& o) {
@@ -53,16 +53,16 @@ std::vector<Ref<SceneObject>> ChainOf(SceneObject* leaf) {
 }  // namespace
 
 EventSystem::EventSystem() {
-  if (!g_current) g_current = this;
+  if (!g_currentEvents) g_currentEvents = this;
   // Events left from an earlier run must not leak into this one.
   Input::Reset();
 }
 
 EventSystem::~EventSystem() {
-  if (g_current == this) g_current = nullptr;
+  if (g_currentEvents == this) g_currentEvents = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() { return g_currentEvents; }
 
 void EventSystem::Shutdown() {
   pointers_.clear();
@@ -77,7 +77,7 @@ void EventSystem::Sync(Pointer& p) {
 }
 
 void EventSystem::Update() {
-  if (g_current != this) return;
+  if (g_currentEvents != this) return;
   uint64_t frame = Time::FrameCount();
   if (frame == lastFrame_) return;  // one pass per frame
   lastFrame_ = frame;

@@ -12,9 +12,6 @@
 namespace core {
 namespace {
 
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
 // How far content dragged past an edge really moves: less and less the
 // further it goes, never more than the view's size.
 float RubberDelta(float overStretching, float viewSize) {
@@ -69,11 +66,11 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
   Bounds v = ViewBounds();
   Vector2 pivot = c->GetTransform().Layout().pivot;
   for (int a = 0; a < 2; ++a) {
-    float excess = At(v.size(), a) - (At(hi, a) - At(lo, a));
+    float excess = AxisOf(v.size(), a) - (AxisOf(hi, a) - AxisOf(lo, a));
     if (excess > 0) {
-      float shift = excess * At(pivot, a);
-      At(lo, a) -= shift;
-      At(hi, a) += excess - shift;
+      float shift = excess * AxisOf(pivot, a);
+      AxisOf(lo, a) -= shift;
+      AxisOf(hi, a) += excess - shift;
     }
   }
   return {lo, hi};
@@ -121,9 +118,9 @@ Vector2 ScrollView::NormalizedPosition() const {
   Bounds v = ViewBounds(), b = ContentBounds();
   Vector2 n{0, 0};
   for (int a = 0; a < 2; ++a) {
-    float hidden = At(b.size(), a) - At(v.size(), a);
-    if (hidden <= 0.001f) At(n, a) = At(v.min, a) > At(b.min, a) + 0.001f ? 1.0f : 0.0f;
-    else At(n, a) = (At(v.min, a) - At(b.min, a)) / hidden;
+    float hidden = AxisOf(b.size(), a) - AxisOf(v.size(), a);
+    if (hidden <= 0.001f) AxisOf(n, a) = AxisOf(v.min, a) > AxisOf(b.min, a) + 0.001f ? 1.0f : 0.0f;
+    else AxisOf(n, a) = (AxisOf(v.min, a) - AxisOf(b.min, a)) / hidden;
   }
   return n;
 }
@@ -136,20 +133,20 @@ void ScrollView::SetNormalizedPosition(Vector2 n) {
 void ScrollView::SetNormalizedPosition(float value, int axis) {
   if (!content || !std::isfinite(value)) return;
   Bounds v = ViewBounds(), b = ContentBounds();
-  float hidden = At(b.size(), axis) - At(v.size(), axis);
-  float wantMin = At(v.min, axis) - value * hidden;
-  float delta = wantMin - At(b.min, axis);
+  float hidden = AxisOf(b.size(), axis) - AxisOf(v.size(), axis);
+  float wantMin = AxisOf(v.min, axis) - value * hidden;
+  float delta = wantMin - AxisOf(b.min, axis);
   if (std::fabs(delta) <= 0.01f) return;
   bool keepH = horizontal, keepV = vertical;
   // Code may set a position on an axis the player cannot scroll.
   horizontal = axis == 0;
   vertical = axis == 1;
   Vector2 d{0, 0};
-  At(d, axis) = delta;
+  AxisOf(d, axis) = delta;
   MoveContent(d);
   horizontal = keepH;
   vertical = keepV;
-  At(velocity_, axis) = 0;
+  AxisOf(velocity_, axis) = 0;
   NotifyIfMoved();
 }
 
@@ -232,15 +229,15 @@ void ScrollView::LateUpdate() {
   if (!dragging_ && (offset != Vector2{0, 0} || velocity_ != Vector2{0, 0})) {
     Vector2 position = ContentPosition();
     for (int a = 0; a < 2; ++a) {
-      float& v = At(velocity_, a);
-      if (movementType == MovementType::Elastic && At(offset, a) != 0) {
-        float p = At(position, a);
-        At(position, a) = SmoothDamp(p, p + At(offset, a), v, elasticity, dt);
+      float& v = AxisOf(velocity_, a);
+      if (movementType == MovementType::Elastic && AxisOf(offset, a) != 0) {
+        float p = AxisOf(position, a);
+        AxisOf(position, a) = SmoothDamp(p, p + AxisOf(offset, a), v, elasticity, dt);
         if (std::fabs(v) < 1) v = 0;
       } else if (inertia) {
         v *= std::pow(decelerationRate, dt);
         if (std::fabs(v) < 1) v = 0;
-        At(position, a) += v * dt;
+        AxisOf(position, a) += v * dt;
       } else {
         v = 0;
       }

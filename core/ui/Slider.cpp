@@ -8,13 +8,6 @@
 #include "core/ui/Image.h"
 
 namespace core {
-namespace {
-
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
-}  // namespace
-
 float Slider::Clamp(float v) const {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   if (!std::isfinite(v)) v = lo;
@@ -84,16 +77,16 @@ void Slider::UpdateVisuals() {
       LayoutRect& l = fill->GetTransform().Layout();
       l.anchorMin = {0, 0};
       l.anchorMax = {1, 1};
-      if (Reversed()) At(l.anchorMin, axis) = at;
-      else At(l.anchorMax, axis) = at;
+      if (Reversed()) AxisOf(l.anchorMin, axis) = at;
+      else AxisOf(l.anchorMax, axis) = at;
     }
   }
   if (SceneObject* handle = handleRect.Get()) {
     LayoutRect& l = handle->GetTransform().Layout();
     l.anchorMin = {0, 0};
     l.anchorMax = {1, 1};
-    At(l.anchorMin, axis) = at;
-    At(l.anchorMax, axis) = at;
+    AxisOf(l.anchorMin, axis) = at;
+    AxisOf(l.anchorMax, axis) = at;
   }
 }
 
@@ -109,9 +102,9 @@ void Slider::UpdateDrag(const PointerEventData& e) {
   if (!EventSystem::ScreenToLocal(rect, e.position, e.pressEventCamera, local)) return;
   Rect r = rect.LocalRect();
   int axis = Axis();
-  float size = At(r.size(), axis);
+  float size = AxisOf(r.size(), axis);
   if (size <= 0) return;
-  float n = Clamp01((At(local - r.min() - offset_, axis)) / size);
+  float n = Clamp01((AxisOf(local - r.min() - offset_, axis)) / size);
   SetNormalizedValue(Reversed() ? 1 - n : n);
 }
 

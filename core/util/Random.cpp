@@ -10,16 +10,16 @@
 namespace core {
 namespace {
 
-struct State {
+struct RandomState {
   bool seeded = false;
   uint64_t seed = 0;
   std::mt19937_64 engine;
 };
 
-State& TheState() { return core::Engine::Get().Owned<State>(); }
+RandomState& TheState() { return core::Engine::Get().Owned<RandomState>(); }
 
 std::mt19937_64& Generator() {
-  State& s = TheState();
+  RandomState& s = TheState();
   if (!s.seeded) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     Random::Seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
@@ -30,7 +30,7 @@ std::mt19937_64& Generator() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-  State& s = TheState();
+  RandomState& s = TheState();
   s.seeded = true;
   s.seed = seed;
   s.engine.seed(seed);

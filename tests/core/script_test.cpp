@@ -100,8 +100,8 @@ void ScriptProbe::Describe(TypeBuilder<ScriptProbe>& t) {
 }
 
 // An engine with the probe and the format's demo panel.
-struct ProbeEngine : Engine {
-  ProbeEngine() {
+struct ScriptProbeEngine : Engine {
+  ScriptProbeEngine() {
     Types().Add<ScriptProbe>();
     demo::Register(Types());
   }
@@ -157,7 +157,7 @@ class ScriptRunTest : public ::testing::Test {
     return status == ScriptRunner::Status::Failed ? runner.Message() : "";
   }
 
-  ProbeEngine engine;
+  ScriptProbeEngine engine;
   fs::path data;
   std::vector<std::string> printed;
 };

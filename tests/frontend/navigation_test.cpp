@@ -22,6 +22,7 @@
 #include "frontend/MenuWidgets.h"
 #include "services/MusicManager.h"
 #include "shell/ExitPanel.h"
+#include "support/PngSize.h"
 
 using namespace core;
 
@@ -33,15 +34,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 // Width and height of a PNG file, or 0 x 0 when it is not one.
-std::pair<int, int> PngSize(const std::filesystem::path& p) {
-  std::string b = ReadFile(p);
-  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
-  auto u32 = [&](size_t at) {
-    return static_cast<int>((static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
-                            (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]));
-  };
-  return {u32(16), u32(20)};
-}
+using support::PngSize;
 
 }  // namespace
 
