@@ -19,6 +19,8 @@
 #include "maker/ConsoliVelmUtills.h"
 #include "makeover/BlinkScript.h"
 #include "makeover/DatabaseManager.h"
+#include "makeover/Masking.h"
+#include "makeover/UndoSteps.h"
 #include "shell/UIManager.h"
 
 namespace makeover {
@@ -38,6 +40,7 @@ void GameManager::Describe(core::TypeBuilder<GameManager>& t) {
   t.Method("YesPopup", &GameManager::YesPopup);
   t.Method("NoPopup", &GameManager::NoPopup);
   t.Method("RemoveGem", &GameManager::RemoveGem);
+  t.Method("Undo", &GameManager::Undo);
   t.Method("PausePanel", &GameManager::PausePanel);
   t.Method("ActivateTools", &GameManager::ActivateTools);
 }
@@ -60,6 +63,29 @@ void GameManager::Start() {
   // The subscription ends with this controller.
   if (host::AdMediation* ads = host::AdMediation::Current())
     ads->rewardedVideoCompleted.Subscribe(*this, [this] { RewardUser(); });
+  if (Masking* m = Masking::instance.Get())
+    m->strokeEnded.Subscribe(*this, [this](Masking::MaskChange& stroke) {
+      undo.Push(std::make_unique<MaskStep>(std::move(stroke)));
+    });
+}
+
+// ---- undo -------------------------------------------------------------------
+
+void GameManager::Undo() {
+  // A stroke still being drawn is the newest action: it goes first.
+  if (Masking* m = Masking::instance.Get()) m->EndStroke();
+  undo.Undo();
+}
+
+bool GameManager::CanUndo() const {
+  const Masking* m = Masking::instance.Get();
+  return !undo.Empty() || (m && m->Stroking());
+}
+
+void GameManager::Record(std::unique_ptr<UndoStep> step) {
+  if (!step) return;
+  if (Masking* m = Masking::instance.Get()) m->EndStroke();
+  undo.Push(std::move(step));
 }
 
 void GameManager::SubScribeTools() {
@@ -241,6 +267,7 @@ void GameManager::CreateGem(std::shared_ptr<core::Sprite> sprte) {
   PlaceApart(*gem);
   if (core::Image* img = gem->GetComponentInChildren<core::Image>(true)) img->SetSprite(std::move(sprte));
   gems.emplace_back(gem);
+  Record(std::make_unique<GemPlacedStep>(gem));
 }
 
 void GameManager::PlaceApart(core::SceneObject& gem) const {
@@ -269,6 +296,23 @@ void GameManager::RemoveGem() {
   if (gems.empty()) return;
   if (core::SceneObject* gem = gems.back().Get()) core::SceneObject::Destroy(gem);
   gems.pop_back();
+}
+
+bool GameManager::TakeBackGem(core::SceneObject* gem) {
+  auto it = std::find_if(gems.begin(), gems.end(), [gem](const core::Ref<core::SceneObject>& g) { return gem && g.Get() == gem; });
+  if (it == gems.end()) return false;
+  const bool shown = gem->ActiveInHierarchy();
+  gems.erase(it);
+  core::SceneObject::Destroy(gem);
+  return shown;
+}
+
+bool GameManager::GemRemoved(core::SceneObject& gem) {
+  auto it = std::find_if(gems.begin(), gems.end(), [&gem](const core::Ref<core::SceneObject>& g) { return g.Get() == &gem; });
+  if (it == gems.end()) return false;
+  gem.SetActive(false);
+  Record(std::make_unique<GemRemovedStep>(&gem));
+  return true;
 }
 
 void GameManager::CaptureAndSave(std::function<void(bool)> saved) {

@@ -3,7 +3,7 @@
 // tool and impact of the scene to itself; afterwards it routes each tool
 // event to the impact the tool targets, runs the unlock flow of locked
 // tools, forwards impact responses to the checklist, places and removes
-// gems and captures the final screenshot.
+// gems, keeps the makeover's undo steps and captures the final screenshot.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "makeover/CheckListScript.h"
 #include "makeover/Impact.h"
 #include "makeover/Tool.h"
+#include "makeover/Undo.h"
 
 namespace makeover {
 
@@ -42,6 +43,10 @@ class GameManager : public core::Component {
   // Places around the template's own where new gems go, first free one
   // first, so a new gem never hides under one already there.
   std::vector<core::Vector2> gemOffsets;
+  // The makeover's actions, newest last: they live with the scene, so an
+  // overlay (pause, gallery, an advert) keeps them and a new makeover
+  // starts with none.
+  UndoStack undo;
 
   // The makeover coin balance, distinct from the shell's coins.
   static constexpr std::string_view kCoinsKey = "COINS";
@@ -72,6 +77,19 @@ class GameManager : public core::Component {
   void ActivateTools(std::string_view CatTag);
   void CreateGem(std::shared_ptr<core::Sprite> sprte);
   void RemoveGem();
+  // A placed gem taken off again (undo); false when it is not one.
+  bool TakeBackGem(core::SceneObject* gem);
+  // A placed gem removed by the player: hidden, so that undo can bring it
+  // back; false when it is not one of the placed gems.
+  bool GemRemoved(core::SceneObject& gem);
+
+  // The undo button: ends a stroke being drawn, then takes back the newest
+  // action that changed the picture.
+  void Undo();
+  // Something to take back: a step, or a stroke being drawn.
+  bool CanUndo() const;
+  // Keeps an action for undo (after the stroke being drawn, if any).
+  void Record(std::unique_ptr<UndoStep> step);
   // Writes "MyTovik.png"; `saved` hears later whether the file was written.
   void CaptureAndSave(std::function<void(bool)> saved = {});
   void PausePanel();

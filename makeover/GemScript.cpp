@@ -3,6 +3,7 @@
 #include "core/data/Registry.h"
 #include "core/platform/Input.h"
 #include "core/ui/Camera.h"
+#include "makeover/GameManager.h"
 
 namespace makeover {
 
@@ -11,7 +12,12 @@ void GemScript::Describe(core::TypeBuilder<GemScript>& t) {
   t.Field("holdTime", &GemScript::holdTime);
 }
 
-void GemScript::Delete() { core::SceneObject::Destroy(&Object()); }
+void GemScript::Delete() {
+  // A placed gem only hides, so that undo can bring it back.
+  GameManager* gm = GameManager::instance.Get();
+  if (gm && gm->GemRemoved(Object())) return;
+  core::SceneObject::Destroy(&Object());
+}
 
 void GemScript::OnPointerDown(core::PointerEventData& e) {
   pressedFinger_ = e.pointerId;

@@ -21,7 +21,8 @@ class GemScript : public core::Component,
   float holdTime = 0.8f;                 // seconds of pressing that remove the gem
   float acumTime = 0;                    // seconds pressed so far
 
-  // Removes the gem's own object.
+  // Removes the gem's own object (a gem the controller placed is hidden
+  // instead, and its removal can be undone).
   void Delete();
 
   void OnPointerDown(core::PointerEventData& e) override;

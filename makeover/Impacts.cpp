@@ -8,6 +8,7 @@
 #include "makeover/Character.h"
 #include "makeover/GameManager.h"
 #include "makeover/Masking.h"
+#include "makeover/UndoSteps.h"
 #include "services/SessionManager.h"
 
 namespace makeover {
@@ -71,6 +72,11 @@ T* Needed(const core::Ref<T>& ref, const Impact& who, const char* field) {
 
 std::string Name(const std::string& prefix, int index) { return prefix + std::to_string(index); }
 
+// Hands a finished action to the controller's undo (none without one).
+void ForUndo(std::unique_ptr<UndoStep> step) {
+  if (GameManager* gm = GameManager::instance.Get()) gm->Record(std::move(step));
+}
+
 // The family's mask layer on the character, or null (logged).
 core::RawImage* MaskOf(const Impact& who, Character& c, const Family& f) {
   core::RawImage* mask = (c.*f.mask).Get();
@@ -105,17 +111,25 @@ void PaintImpact::ApplyImpact(Tool* tool) {
 
 bool ColourImpact::IsInBoundingBoundry(core::Vector3) { return true; }
 
-bool ColourImpact::MergeOwn(Masking& m, Character& c) {
+bool ColourImpact::MergeOwn(Masking& m, Character& c, UndoSteps& undo) {
   core::RawImage* mask = MaskOf(*this, c, family_);
-  return mask && m.UseLayers((c.*family_.colour).Get(), mask) && m.Merge();
+  core::RawImage* colour = (c.*family_.colour).Get();
+  Masking::MaskChange merged;
+  if (!mask || !m.UseLayers(colour, mask) || !m.Merge(&merged)) return false;
+  undo.Add(std::make_unique<ChoicesStep>());
+  undo.Add(std::make_unique<MaskStep>(std::move(merged)));
+  undo.Add(std::make_unique<TextureStep>(colour));
+  return true;
 }
 
 void Impact2::ApplyImpact(Tool*) {
   auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
-  if (!colour || !c || !m || !MergeOwn(*m, *c)) return;
+  auto undo = std::make_unique<UndoSteps>();
+  if (!colour || !c || !m || !MergeOwn(*m, *c, *undo)) return;
   c->SetEyeShadesBG(std::move(colour));
+  ForUndo(std::move(undo));
 }
 
 void Impact6::ApplyImpact(Tool*) {
@@ -124,11 +138,14 @@ void Impact6::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool7* liner = Needed(Mytool, *this, "Mytool");
-  if (!colour || !brush || !c || !m || !liner || !MergeOwn(*m, *c)) return;
+  auto undo = std::make_unique<UndoSteps>();
+  if (!colour || !brush || !c || !m || !liner || !MergeOwn(*m, *c, *undo)) return;
+  undo->Add(std::make_unique<SpriteStep>(liner->ToolImage.Get()));
   services::SessionManager::Linercolor = spriteIndex;
   c->SetEyeLinerBG(std::move(colour));
   services::SessionManager::LinerSelectedBrush = spriteIndex;
   liner->ChangeImage(std::move(brush));
+  ForUndo(std::move(undo));
 }
 
 void Impact9::ApplyImpact(Tool*) {
@@ -137,19 +154,24 @@ void Impact9::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool10* mascara = Needed(Mytool, *this, "Mytool");
-  if (!colour || !brush || !c || !m || !mascara || !MergeOwn(*m, *c)) return;
+  auto undo = std::make_unique<UndoSteps>();
+  if (!colour || !brush || !c || !m || !mascara || !MergeOwn(*m, *c, *undo)) return;
+  undo->Add(std::make_unique<SpriteStep>(mascara->ToolImage.Get()));
   services::SessionManager::EyeLashcolor = spriteIndex;
   c->SetEyeLashesBG(std::move(colour));
   services::SessionManager::EyeLashSelectedBrush = spriteIndex;
   mascara->ChangeImage(std::move(brush));
+  ForUndo(std::move(undo));
 }
 
 void Impact11::ApplyImpact(Tool*) {
   auto colour = LoadArtTexture(Name(ImageLoaction, spriteIndex));
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
-  if (!colour || !c || !m || !MergeOwn(*m, *c)) return;
+  auto undo = std::make_unique<UndoSteps>();
+  if (!colour || !c || !m || !MergeOwn(*m, *c, *undo)) return;
   c->SetBlushonBG(std::move(colour));
+  ForUndo(std::move(undo));
 }
 
 void Impact13::ApplyImpact(Tool*) {
@@ -158,9 +180,12 @@ void Impact13::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   Tool14* lipstick = Needed(tool14, *this, "tool14");
-  if (!brush || !colour || !c || !m || !lipstick || !MergeOwn(*m, *c)) return;
+  auto undo = std::make_unique<UndoSteps>();
+  if (!brush || !colour || !c || !m || !lipstick || !MergeOwn(*m, *c, *undo)) return;
+  undo->Add(std::make_unique<SpriteStep>(lipstick->ToolImage.Get()));
   lipstick->ChangeImage(std::move(brush));
   c->SetLipstickBG(std::move(colour));
+  ForUndo(std::move(undo));
 }
 
 // ---- styles --------------------------------------------------------------------
@@ -171,6 +196,17 @@ void Impact13::ApplyImpact(Tool*) {
 namespace {
 // What setting the engine's MaskTexture and InitializeEverything do, on the
 // family's own pair whichever the engine pointed at before.
+// Everything a style change overwrites, for undo: the choices, what the
+// engine remembered of the mask and both layers' pictures.
+std::unique_ptr<UndoStep> BeforeStyle(Character& c, Masking& m, const Family& f) {
+  auto undo = std::make_unique<UndoSteps>();
+  undo->Add(std::make_unique<ChoicesStep>());
+  undo->Add(std::make_unique<LayerMemoryStep>(m, (c.*f.mask).Get()));
+  undo->Add(std::make_unique<TextureStep>((c.*f.mask).Get()));
+  undo->Add(std::make_unique<TextureStep>((c.*f.colour).Get()));
+  return undo;
+}
+
 void RestartMask(Character& c, Masking& m, const Family& f, std::shared_ptr<core::Texture2D> style) {
   m.SetMasking((c.*f.colour).Get(), (c.*f.mask).Get(), nullptr, std::move(style));
 }
@@ -183,10 +219,13 @@ void Impact5::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   if (!style || !c || !m || !MaskOf(*this, *c, kEyeLiner)) return;
+  m->EndStroke();  // a stroke still drawn there is kept as it was
+  auto undo = BeforeStyle(*c, *m, kEyeLiner);
   services::SessionManager::LinerSelected = ImageLoaction;
   c->SetEyeLinerMask(style);
   c->SetEyeLinerBG(style);
   RestartMask(*c, *m, kEyeLiner, std::move(style));
+  ForUndo(std::move(undo));
 }
 
 bool Impact8::IsInBoundingBoundry(core::Vector3) { return true; }
@@ -196,10 +235,13 @@ void Impact8::ApplyImpact(Tool*) {
   Character* c = Dressed(*this);
   Masking* m = Painter(*this);
   if (!style || !c || !m || !MaskOf(*this, *c, kLashes)) return;
+  m->EndStroke();
+  auto undo = BeforeStyle(*c, *m, kLashes);
   services::SessionManager::EyeLashSelected = ImageLoaction;
   c->SetEyeLashesMask(style);
   c->SetEyeLashesBG(style);
   RestartMask(*c, *m, kLashes, std::move(style));
+  ForUndo(std::move(undo));
 }
 
 // ---- pictures, effects, gems ---------------------------------------------------
@@ -213,15 +255,24 @@ void PictureImpact::ApplyImpact(Tool*) {
 }
 
 void Impact1::Put(std::shared_ptr<core::Sprite> picture) {
-  if (Character* c = Dressed(*this)) c->SetEyes(std::move(picture));
+  Character* c = Dressed(*this);
+  if (!c) return;
+  ForUndo(std::make_unique<SpriteStep>(c->CharacterEyes.Get()));
+  c->SetEyes(std::move(picture));
 }
 
 void Impact16::Put(std::shared_ptr<core::Sprite> picture) {
-  if (Character* c = Dressed(*this)) c->SetEaring(std::move(picture));
+  Character* c = Dressed(*this);
+  if (!c) return;
+  ForUndo(std::make_unique<SpriteStep>(c->CharacterEarings.Get()));
+  c->SetEaring(std::move(picture));
 }
 
 void Impact17::Put(std::shared_ptr<core::Sprite> picture) {
-  if (Character* c = Dressed(*this)) c->SetEyeTato(std::move(picture));
+  Character* c = Dressed(*this);
+  if (!c) return;
+  ForUndo(std::make_unique<SpriteStep>(c->CharacterEyesTato.Get()));
+  c->SetEyeTato(std::move(picture));
 }
 
 void Impact18::Put(std::shared_ptr<core::Sprite> picture) {
@@ -231,14 +282,26 @@ void Impact18::Put(std::shared_ptr<core::Sprite> picture) {
 
 bool Impact4::IsInBoundingBoundry(core::Vector3) { return true; }
 
+namespace {
+void KeepShown(const core::Ref<core::Image>& layer) {
+  if (core::Image* i = layer.Get()) ForUndo(std::make_unique<ShownStep>(&i->Object()));
+}
+}  // namespace
+
 void Impact4::ApplyImpact(Tool*) {
-  if (Character* c = Dressed(*this)) c->SetGliter();
+  Character* c = Dressed(*this);
+  if (!c) return;
+  KeepShown(c->CharacterGliter);
+  c->SetGliter();
 }
 
 bool Impact15::IsInBoundingBoundry(core::Vector3) { return true; }
 
 void Impact15::ApplyImpact(Tool*) {
-  if (Character* c = Dressed(*this)) c->SetLiploze();
+  Character* c = Dressed(*this);
+  if (!c) return;
+  KeepShown(c->CharacterLiploze);
+  c->SetLiploze();
 }
 
 }  // namespace makeover

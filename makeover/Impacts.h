@@ -27,6 +27,7 @@
 namespace makeover {
 
 class Masking;
+class UndoSteps;
 
 // The colour layer and the mask layer of one make-up kind on the character.
 struct Family {
@@ -96,8 +97,9 @@ class ColourImpact : public Impact {
  protected:
   explicit ColourImpact(Family f) : family_(f) {}
   // Points the engine at the family's layers and merges; false (logged)
-  // when either fails.
-  bool MergeOwn(Masking& m, Character& c);
+  // when either fails. `undo` gets what the merge and the colour change
+  // overwrite (the choices, the mask's pixels, the colour layer's picture).
+  bool MergeOwn(Masking& m, Character& c, UndoSteps& undo);
 
  private:
   Family family_;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "core/data/Registry.h"
+#include "core/platform/Input.h"
+#include "core/time/Time.h"
 #include "core/render/Compose.h"
 #include "core/ui/Camera.h"
 #include "core/ui/PointerEventData.h"
@@ -68,6 +70,7 @@ void Masking::SetMasking(core::RawImage* bg, core::RawImage* rawMsk, std::shared
     Log::Warning("Masking: SetMasking needs a mask layer and a mask texture");
     return;
   }
+  EndStroke();
   // Strokes not yet uploaded belong to the layer being left.
   if (rawImage.Get() != rawMsk) Upload();
   bgImage.Reset(bg);
@@ -83,6 +86,7 @@ bool Masking::InitializeEverything() {
     Log::Warning(MaskTexture ? "Masking: no mask layer to show the mask" : "Masking: no mask texture to start from");
     return false;
   }
+  EndStroke();
   const int w = MaskTexture->Width(), h = MaskTexture->Height();
   auto fresh = std::make_shared<Texture2D>(w, h);
   fresh->filterMode = filterMode;
@@ -142,6 +146,7 @@ bool Masking::UseLayers(core::RawImage* bg, core::RawImage* rawMsk) {
     SetMasking(bg, rawMsk, nullptr, rawMsk->texture);
     return true;
   }
+  EndStroke();
   Upload();  // strokes not yet uploaded belong to the layer being left
   Layer& l = *Remembered(rawMsk);
   bgImage.Reset(bg);
@@ -174,7 +179,13 @@ void Masking::OnDrag(const core::PointerEventData& eventData) {
   Press press{true, eventData.pointerId, eventData.pressPosition, eventData.clickTime};
   const bool fresh = !eventData.dragging || !lastPress.valid || lastPress.pointerId != press.pointerId ||
                      lastPress.position != press.position || lastPress.time != press.time;
+  if (fresh) EndStroke();
   lastPress = press;
+  if (!stroking_) {
+    stroking_ = true;
+    strokeFrame_ = core::Time::FrameCount();
+    stroke_ = {core::Ref<core::RawImage>(layer), tex, MaskJournal(texWidth, texHeight)};
+  }
 
   pixelUVOld = fresh ? local : pixelUV;
   pixelUV = local;
@@ -216,6 +227,7 @@ void Masking::DrawCircle(int x, int y) {
     const int64_t x0 = std::max(cx - half, int64_t{0});
     const int64_t x1 = std::min(cx + half, w - 1);
     if (x0 > x1) continue;
+    if (stroking_) stroke_.journal.Touch(pixels, static_cast<int>(x0), static_cast<int>(x1 + 1), static_cast<int>(py));
     std::memcpy(&pixels[static_cast<size_t>(4 * (x0 + py * w))], row, static_cast<size_t>(4 * (x1 - x0 + 1)));
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x1);
@@ -263,6 +275,7 @@ void Masking::DrawPoint(int x, int y) {
     Log::Warning("Masking: DrawPoint outside the mask: " + std::to_string(x) + ", " + std::to_string(y));
     return;
   }
+  if (stroking_) stroke_.journal.Touch(pixels, x, x + 1, y);
   const uint8_t c[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   std::memcpy(&pixels[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * texWidth)], c, 4);
   MarkPending(x, y, x + 1, y + 1);
@@ -273,6 +286,8 @@ void Masking::DrawPoint(int pixel) {
     Log::Warning("Masking: DrawPoint byte index outside the mask: " + std::to_string(pixel));
     return;
   }
+  if (stroking_)
+    for (int p : {pixel / 4, (pixel + 3) / 4}) stroke_.journal.Touch(pixels, p % texWidth, p % texWidth + 1, p / texWidth);
   const uint8_t c[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   std::memcpy(&pixels[static_cast<size_t>(pixel)], c, 4);
   // An index off the pixel grid touches two neighbouring pixels.
@@ -310,7 +325,8 @@ void Masking::Upload() {
   tex->Apply();
 }
 
-bool Masking::Merge() {
+bool Masking::Merge(MaskChange* change) {
+  EndStroke();
   if (!tex) {
     Log::Warning("Masking: Merge without a mask");
     return false;
@@ -338,11 +354,18 @@ bool Masking::Merge() {
       std::memcpy(pixels.data() + y * w * 4 + offset, top + y * w * 4 + offset, bytes);
   }
   const uint8_t* under = bottom->RawData().data();
+  if (change) *change = {core::Ref<core::RawImage>(rawImage.Get()), tex, MaskJournal(texWidth, texHeight)};
+  // The row as it was, for the journal (pixels and tex both take the result).
+  std::vector<uint8_t> was(change ? w * 4 : 0);
   size_t minX = w, maxX = 0, minY = h, maxY = 0;
   for (size_t y = 0; y < h; ++y) {
     const size_t at = y * w * 4;
+    if (change) std::memcpy(was.data(), pixels.data() + at, w * 4);
     auto [first, last] = core::compose::MergeRow(top + at, under + at, pixels.data() + at, w);
     if (first <= last) {
+      if (change)
+        change->journal.Keep(static_cast<int>(first), static_cast<int>(y), static_cast<int>(last - first + 1),
+                             was.data() + first * 4);
       minX = std::min(minX, first);
       maxX = std::max(maxX, last);
       minY = std::min(minY, y);
@@ -355,6 +378,82 @@ bool Masking::Merge() {
                    static_cast<int>(maxY - minY + 1));
   tex->Apply();
   return true;
+}
+
+void Masking::Update() {
+  if (!stroking_) return;
+  // The stroke goes on while its finger is down, and through the frame it
+  // lifts (that frame's last moves may still paint); the same finger
+  // pressing again in a later frame is a new press.
+  for (int i = 0, n = core::Input::TouchCount(); i < n; ++i) {
+    core::Touch t = core::Input::GetTouch(i);
+    if (t.fingerId != lastPress.pointerId) continue;
+    if (t.phase != core::PointerPhase::Began || strokeFrame_ == core::Time::FrameCount()) return;
+    break;
+  }
+  EndStroke();
+}
+
+void Masking::EndStroke() {
+  if (!stroking_) return;
+  stroking_ = false;
+  // The rest of a press that goes on paints from where it is, joined to nothing.
+  lastPress = {};
+  MaskChange done = std::move(stroke_);
+  stroke_ = {};
+  done.journal.Seal(done.mask && done.mask == tex ? pixels : done.mask ? done.mask->RawData() : pixels);
+  if (!done.journal.Empty()) strokeEnded.Raise(done);
+}
+
+bool Masking::PutBack(const MaskChange& change) {
+  core::RawImage* layer = change.layer.Get();
+  Texture2D* mask = change.mask.get();
+  if (!layer || !mask || mask->Width() != change.journal.Width() || mask->Height() != change.journal.Height())
+    return false;
+  EndStroke();
+  const bool current = change.mask == tex;
+  if (current) Upload();
+  PixelRect r = change.journal.Restore(WritableBytes(*mask));
+  if (current) change.journal.Restore(pixels.data());
+  if (!r.Empty()) mask->MarkDirty(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  mask->Apply();
+  return true;
+}
+
+Masking::LayerMemory Masking::Remembers(const core::RawImage* rawMsk) {
+  if (Layer* l = Remembered(rawMsk)) return {true, l->tex, l->maskTexture};
+  return {};
+}
+
+void Masking::Recall(core::RawImage* rawMsk, const LayerMemory& memory) {
+  if (!rawMsk) return;
+  EndStroke();
+  const bool current = rawImage.Get() == rawMsk;
+  if (current) Upload();
+  if (!memory.known || !memory.tex) {
+    // Never set up before: the next use starts from what the layer shows.
+    std::erase_if(layers_, [rawMsk](const Layer& l) { return l.mask.Get() == rawMsk; });
+    if (current) {
+      rawImage.Reset();
+      tex.reset();
+      pixels.clear();
+      texWidth = texHeight = 0;
+    }
+  } else {
+    Layer* l = Remembered(rawMsk);
+    if (!l) l = &layers_.emplace_back(Layer{core::Ref<core::RawImage>(rawMsk), nullptr, nullptr});
+    l->tex = memory.tex;
+    l->maskTexture = memory.maskTexture;
+    if (current) {
+      tex = memory.tex;
+      MaskTexture = memory.maskTexture;
+      texWidth = tex->Width();
+      texHeight = tex->Height();
+      pixels = tex->RawData();
+    }
+  }
+  pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
+  lastPress = {};
 }
 
 std::shared_ptr<Texture2D> Masking::AlphaBlend(const std::shared_ptr<Texture2D>& aBottom,

@@ -7,6 +7,9 @@
 // The engine paints one layer pair at a time but remembers every mask layer
 // it has set up: pointing it back at one (UseLayers) keeps every stroke made
 // there, so a make-up kind is set up once per makeover.
+//
+// Every stroke (finger down to finger up) and every merge is journaled: what
+// it overwrote can be put back (PutBack), which the controller's undo uses.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,8 +18,10 @@
 #include "core/math/Math.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/Component.h"
+#include "core/scene/Event.h"
 #include "core/scene/Ref.h"
 #include "core/ui/RawImage.h"
+#include "makeover/MaskJournal.h"
 
 namespace core {
 struct PointerEventData;
@@ -68,14 +73,45 @@ class Masking : public core::Component {
   void DrawPoint(int x, int y);
   void DrawPoint(int pixel);  // byte index of the first of the four bytes
 
-  // Composites the mask over the colour layer's texture into the mask.
-  // False, with nothing changed, when the colour layer shows no texture or
-  // one with fewer pixels than the mask (or there is no mask yet).
-  bool Merge();
+  // What one stroke or one merge changed in one mask.
+  struct MaskChange {
+    core::Ref<core::RawImage> layer;
+    std::shared_ptr<core::Texture2D> mask;
+    MaskJournal journal;
+  };
+  // Raised for every finished stroke that changed a pixel.
+  core::Event<MaskChange&> strokeEnded;
+  // Ends the stroke being drawn (if any): the rest of that press paints a
+  // new one. Strokes also end when their finger lifts, when another press
+  // paints, and before any merge or new mask.
+  void EndStroke();
+  // A stroke is being drawn (and may already have changed pixels).
+  bool Stroking() const { return stroking_; }
+  // Writes back what a change overwrote, into the mask it went into (which
+  // need not be the one painted now). False when its layer is gone.
+  bool PutBack(const MaskChange& change);
+
+  // What the engine remembers of one mask layer, to put it back as it was
+  // (after a style restarted the layer, say).
+  struct LayerMemory {
+    bool known = false;
+    std::shared_ptr<core::Texture2D> tex;
+    std::shared_ptr<core::Texture2D> maskTexture;
+  };
+  LayerMemory Remembers(const core::RawImage* rawMsk);
+  void Recall(core::RawImage* rawMsk, const LayerMemory& memory);
+
+  // Composites the mask over the colour layer's texture into the mask;
+  // `change`, when given, hears what it overwrote. False, with nothing
+  // changed, when the colour layer shows no texture or one with fewer
+  // pixels than the mask (or there is no mask yet).
+  bool Merge(MaskChange* change = nullptr);
   // Top over bottom, pixels paired by index in row order; a new texture the
   // size of aTop, or null when an input is missing or the bottom too small.
   static std::shared_ptr<core::Texture2D> AlphaBlend(const std::shared_ptr<core::Texture2D>& aBottom,
                                                      const std::shared_ptr<core::Texture2D>& aTop);
+
+  void Update() override;
 
   // The engine's own state, read-only.
   const std::vector<uint8_t>& Pixels() const { return pixels; }
@@ -118,6 +154,10 @@ class Masking : public core::Component {
   // Pixels written since the last upload (empty when x1 <= x0).
   int pendingX0 = 0, pendingY0 = 0, pendingX1 = 0, pendingY1 = 0;
   Press lastPress;
+  // The stroke being drawn: its journal is written before every pixel.
+  bool stroking_ = false;
+  uint64_t strokeFrame_ = 0;  // the frame it began
+  MaskChange stroke_;
   std::vector<Layer> layers_;
   // paintColor repeated, for writing disk rows as spans.
   std::vector<uint8_t> brushRow;

@@ -18,6 +18,7 @@
 #include "makeover/Tool.h"
 #include "makeover/ToolBarTab.h"
 #include "makeover/Tools.h"
+#include "makeover/UndoButton.h"
 
 namespace makeover {
 
@@ -56,6 +57,7 @@ void Register(core::TypeRegistry& types) {
   types.Add<PopCue>();
   types.Add<Tool>();
   types.Add<ToolBarTab>();
+  types.Add<UndoButton>();
   types.Add<CoinsBalanceText>();
   types.Add<Tool1>();
   types.Add<Tool2>();

@@ -544,6 +544,7 @@ std::span<const ScriptRunner::Verb> ScriptRunner::Table(bool expectations) {
       {"waitnet", [](C& c) { return c.Count(0, 1) && c.MaybeSeconds(1); }, &ScriptRunner::WaitNet},
       {"tap", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Tap},
       {"press", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Tap},
+      {"fingertap", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::FingerTap},
       {"hover", [](C& c) { return c.Count(1, 1) && c.Position(1); }, &ScriptRunner::Hover},
       {"move", [](C& c) { return c.Count(1, 2) && c.Position(1) && c.MaybeSeconds(2); }, &ScriptRunner::Move},
       {"release", [](C& c) { return c.Count(0, 0); }, &ScriptRunner::Release},
@@ -747,6 +748,19 @@ void ScriptRunner::Tap(const ScriptLine& line) {
   pending_ = [at, released = false]() mutable {
     if (released) return true;
     Input::InjectPointer(0, PointerPhase::Ended, at);
+    released = true;
+    return false;
+  };
+}
+
+void ScriptRunner::FingerTap(const ScriptLine& line) {
+  // A second finger (id 1): the first one, held or not, stays where it is.
+  Vector2 at;
+  if (!Point(line, line.words[1], at)) return;
+  Input::InjectPointer(1, PointerPhase::Began, at);
+  pending_ = [at, released = false]() mutable {
+    if (released) return true;
+    Input::InjectPointer(1, PointerPhase::Ended, at);
     released = true;
     return false;
   };

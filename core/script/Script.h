@@ -106,6 +106,7 @@ class ScriptRunner {
   void WaitNet(const ScriptLine& line);
   void WaitHost(const ScriptLine& line);
   void WaitUntil(const ScriptLine& line);
+  void FingerTap(const ScriptLine& line);
   void Tap(const ScriptLine& line);  // and press
   void Hover(const ScriptLine& line);
   void Release(const ScriptLine& line);

@@ -352,12 +352,6 @@ def accessories(sc):
         if group == "Gems":
             kids.append(obj("Hint", at(520, 10, 900, 50), text("Tap a gem, then drag it into place",
                                                                   "点一颗宝石，再把它拖到喜欢的地方", 34)))
-            # Takes the newest gem off again.
-            kids.append(obj("UndoBtn", at(960, 290, 110, 110),
-                            [image("frontend/art/RoundPurple", raycast=True),
-                             {"Button": {"transition": "Scale", "pressedScale": 0.92, "interactable": True}},
-                             {"GameButton": {"onPointerUp": [{"object": "GameManager", "call": "GameManager.RemoveGem"}]}}],
-                            [obj("Icon", at(0, 4, 70, 70, anchor=(0.5, 0.5)), [image("frontend/art/icons/Undo")])]))
         children.append(obj(group, at(0, 200, 1040, 220, anchor=(0.5, 0), pivot=(0.5, 0)), children=kids,
                             active=(gi == 0)))
     children.append(obj("NextBtn", at(0, 90, 420, 130, anchor=(0.5, 0)),
