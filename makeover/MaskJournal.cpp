@@ -84,9 +84,10 @@ void MaskJournal::Seal(const std::vector<uint8_t>& pixels) {
       }
     }
   }
-  slots_ = {};
-  saved_ = {};
-  slotOf_ = {};
+  // Swapped out: assigning {} would keep the capacity.
+  std::vector<int32_t>().swap(slots_);
+  std::vector<uint8_t>().swap(saved_);
+  std::vector<int32_t>().swap(slotOf_);
   runs_.shrink_to_fit();
   old_.shrink_to_fit();
 }

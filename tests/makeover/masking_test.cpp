@@ -15,6 +15,7 @@
 #include "core/ui/RawImage.h"
 #include "core/util/Log.h"
 #include "makeover/Masking.h"
+#include "makeover/Undo.h"
 #include "support/TestEngine.h"
 
 using namespace core;
@@ -635,6 +636,126 @@ TEST_F(MaskingTest, MergeFailureChangesNothing) {
     }
     EXPECT_TRUE(log.Contains("Merge"));
   }
+}
+
+// ---- the journal: what a stroke or a merge overwrote --------------------
+
+// Strokes of every shape are given back to the byte, keeping little more
+// than the pixels they changed; a stroke that changes nothing keeps nothing.
+TEST_F(MaskingTest, StrokesAreJournaledAndPutBackExactly) {
+  struct Case {
+    const char* name;
+    int brush;
+    std::vector<Vector2> path;  // one press: finger down, then drag steps
+    bool changes;
+  } cases[] = {
+      {"one dot", 3, {{40, 40}}, true},
+      {"across tile edges", 9, {{20, 30}, {70, 34}, {130, 90}}, true},
+      {"diagonal over the whole mask", 14, {{0, 0}, {60, 50}, {120, 100}, {199, 149}}, true},
+      {"at the corner, partly outside", 12, {{-5, -5}, {3, 2}}, true},
+      {"entirely outside", 6, {{-60, -60}, {-40, -70}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(200, 150);
+    masking->brushSize = c.brush;
+    std::vector<Masking::MaskChange> strokes;
+    core::Subscription heard = masking->strokeEnded.Subscribe([&](Masking::MaskChange& s) { strokes.push_back(std::move(s)); });
+    Bytes before = masking->Pixels();
+    for (size_t i = 0; i < c.path.size(); ++i) masking->OnDrag(Event(Screen(c.path[i]), i > 0));
+    Bytes painted = masking->Pixels();
+    masking->EndStroke();
+    ASSERT_EQ(strokes.size(), c.changes ? 1u : 0u);
+    if (!c.changes) continue;
+    long changed = 0;
+    for (size_t i = 0; i < before.size(); i += 4) changed += std::memcmp(&before[i], &painted[i], 4) != 0;
+    // Runs of changed rows, a few bytes of bookkeeping each: far below a copy.
+    EXPECT_LT(strokes[0].journal.Bytes(), static_cast<size_t>(changed) * 4 * 2 + 2048);
+    EXPECT_LT(strokes[0].journal.Bytes(), before.size());
+    ASSERT_TRUE(masking->PutBack(strokes[0]));
+    EXPECT_EQ(FirstDiff(masking->Pixels(), before), -1);
+    ExpectLevel();
+  }
+}
+
+// Undo in the middle of a stroke ends it there: the rest of the press is a
+// stroke of its own, and the two go back in turn to the bare mask.
+TEST_F(MaskingTest, AStrokeEndedMidwayGoesOnAsANewOne) {
+  Start(120, 80);
+  masking->brushSize = 5;
+  std::vector<Masking::MaskChange> strokes;
+  core::Subscription heard = masking->strokeEnded.Subscribe([&](Masking::MaskChange& s) { strokes.push_back(std::move(s)); });
+  Bytes bare = masking->Pixels();
+  masking->OnDrag(Event(Screen({10, 10}), false));
+  masking->OnDrag(Event(Screen({50, 20}), true));
+  EXPECT_TRUE(masking->Stroking());
+  masking->EndStroke();
+  Bytes half = masking->Pixels();
+  masking->OnDrag(Event(Screen({90, 60}), true));  // the same press goes on
+  masking->EndStroke();
+  ASSERT_EQ(strokes.size(), 2u);
+  // Not joined to the first half by a line: only disks round (90, 60).
+  const size_t between = 4 * (70 + 40 * 120);
+  EXPECT_EQ(std::memcmp(&half[between], &masking->Pixels()[between], 4), 0);
+  ASSERT_TRUE(masking->PutBack(strokes[1]));
+  EXPECT_EQ(FirstDiff(masking->Pixels(), half), -1);
+  ASSERT_TRUE(masking->PutBack(strokes[0]));
+  EXPECT_EQ(FirstDiff(masking->Pixels(), bare), -1);
+  ExpectLevel();
+}
+
+// A colour change: the strokes merged over the old colour are given back
+// exactly, also while another layer is being painted.
+TEST_F(MaskingTest, AMergeIsJournaledAndPutBackExactly) {
+  Start(70, 48, [](int x, int y) { return Color32{90, 40, 20, static_cast<uint8_t>((x * 7 + y) % 256)}; });
+  colourLayer->texture = MakeTexture(70, 48, [](int x, int y) { return Color32{0, 200, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5)}; });
+  masking->paintColor = {0, 0, 0, 0};
+  masking->brushSize = 6;
+  masking->OnDrag(Event(Screen({20, 20}), false));
+  masking->OnDrag(Event(Screen({50, 30}), true));
+  Bytes stroked = masking->Pixels();
+  auto mask = maskLayer->texture;
+  Masking::MaskChange merged;
+  ASSERT_TRUE(masking->Merge(&merged));
+  EXPECT_NE(FirstDiff(masking->Pixels(), stroked), -1);
+  // Another layer is painted meanwhile; the merged one is not the current.
+  RawImage* other = SceneObject::Create("Other", canvas)->AddComponent<RawImage>();
+  other->GetTransform().Layout().pivot = {0, 0};
+  other->GetTransform().SetSizeDelta({30, 30});
+  masking->SetMasking(colourLayer, other, nullptr, MakeTexture(30, 30, Pattern));
+  ASSERT_TRUE(masking->PutBack(merged));
+  EXPECT_EQ(FirstDiff(mask->RawData(), stroked), -1);
+  ASSERT_TRUE(masking->UseLayers(colourLayer, maskLayer));
+  EXPECT_EQ(FirstDiff(masking->Pixels(), stroked), -1);
+  ExpectLevel();
+}
+
+// The stack keeps thirty steps, newest first; older ones go, and steps that
+// change nothing the player sees are passed over.
+TEST(UndoStackTest, KeepsThirtyNewestFirstAndPassesOverUnseenSteps) {
+  struct Step : makeover::UndoStep {
+    Step(std::vector<int>& log, int id, bool seen) : log(log), id(id), seen(seen) {}
+    bool Undo() override {
+      log.push_back(id);
+      return seen;
+    }
+    std::vector<int>& log;
+    int id;
+    bool seen;
+  };
+  std::vector<int> log;
+  makeover::UndoStack stack;
+  for (int i = 1; i <= 32; ++i) stack.Push(std::make_unique<Step>(log, i, i % 10 != 0));
+  EXPECT_EQ(stack.Count(), makeover::UndoStack::kMaxSteps);
+  EXPECT_TRUE(stack.Undo());
+  EXPECT_TRUE(stack.Undo());
+  EXPECT_TRUE(stack.Undo());  // 30 changes nothing seen: 29 goes with it
+  EXPECT_EQ(log, (std::vector<int>{32, 31, 30, 29}));
+  while (stack.Undo()) {
+  }
+  EXPECT_TRUE(stack.Empty());
+  EXPECT_EQ(log.back(), 3);  // 1 and 2 were dropped by the cap
+  EXPECT_FALSE(stack.Undo());
 }
 
 }  // namespace
