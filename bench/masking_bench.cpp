@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MemcpyBaseline.h"
 #include "core/Engine.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
@@ -210,14 +211,7 @@ void BM_DragStepPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepPlain)->Unit(benchmark::kMicrosecond);
 
-void BM_MemcpyMask(benchmark::State& state) {
-  std::vector<uint8_t> from(kBytes, 1), to(kBytes, 2);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
+void BM_MemcpyMask(benchmark::State& state) { MemcpyBytes(state, kBytes); }
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMicrosecond);
 
 // A tab switch between two make-up kinds: the engine points back at the

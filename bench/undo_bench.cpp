@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "MemcpyBaseline.h"
 #include "core/Engine.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
@@ -131,14 +132,7 @@ void BM_UndoFullFaceStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoFullFaceStroke)->Unit(benchmark::kMicrosecond);
 
-void BM_MemcpyMask(benchmark::State& state) {
-  std::vector<uint8_t> from(kMaskBytes, 1), to(kMaskBytes, 2);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kMaskBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
+void BM_MemcpyMask(benchmark::State& state) { MemcpyBytes(state, kMaskBytes); }
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

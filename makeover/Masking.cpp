@@ -151,15 +151,19 @@ bool Masking::UseLayers(core::RawImage* bg, core::RawImage* rawMsk) {
   Layer& l = *Remembered(rawMsk);
   bgImage.Reset(bg);
   rawImage.Reset(rawMsk);
-  tex = l.tex;
-  MaskTexture = l.maskTexture;
+  Paint(l.tex, l.maskTexture);
+  return true;
+}
+
+void Masking::Paint(std::shared_ptr<Texture2D> mask, std::shared_ptr<Texture2D> from) {
+  tex = std::move(mask);
+  MaskTexture = std::move(from);
   texWidth = tex->Width();
   texHeight = tex->Height();
   pixels = tex->RawData();
   pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   // A stroke never runs on from one layer into another.
   lastPress = {};
-  return true;
 }
 
 void Masking::OnDrag(const core::PointerEventData& eventData) {
@@ -444,13 +448,7 @@ void Masking::Recall(core::RawImage* rawMsk, const LayerMemory& memory) {
     if (!l) l = &layers_.emplace_back(Layer{core::Ref<core::RawImage>(rawMsk), nullptr, nullptr});
     l->tex = memory.tex;
     l->maskTexture = memory.maskTexture;
-    if (current) {
-      tex = memory.tex;
-      MaskTexture = memory.maskTexture;
-      texWidth = tex->Width();
-      texHeight = tex->Height();
-      pixels = tex->RawData();
-    }
+    if (current) Paint(memory.tex, memory.maskTexture);
   }
   pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   lastPress = {};

@@ -140,6 +140,8 @@ class Masking : public core::Component {
   Layer* Remembered(const core::RawImage* rawMsk);
   void Remember();
 
+  // Paints from now on into `mask`, made from `from`: the byte copy follows.
+  void Paint(std::shared_ptr<core::Texture2D> mask, std::shared_ptr<core::Texture2D> from);
   void MarkPending(int x0, int y0, int x1, int y1);  // half-open pixel rectangle
   void Upload();
   const uint8_t* BrushRow(size_t pixelsWide);

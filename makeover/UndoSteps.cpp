@@ -15,20 +15,6 @@ bool MaskStep::Undo() {
   return m && layer && m->PutBack(change_) && Shown(*layer);
 }
 
-bool TextureStep::Undo() {
-  core::RawImage* layer = layer_.Get();
-  if (!layer || layer->texture == was_) return false;
-  layer->SetTexture(was_);
-  return Shown(*layer);
-}
-
-bool SpriteStep::Undo() {
-  core::Image* image = image_.Get();
-  if (!image || image->sprite == was_) return false;
-  image->SetSprite(was_);
-  return Shown(*image);
-}
-
 bool ShownStep::Undo() {
   core::SceneObject* o = object_.Get();
   if (!o || o->ActiveSelf() == was_) return false;

@@ -26,27 +26,26 @@ class MaskStep : public UndoStep {
   Masking::MaskChange change_;
 };
 
-// The picture a layer showed (a colour layer, a style's mask layer).
-class TextureStep : public UndoStep {
+// The picture a layer showed: a raw image's texture (a colour layer, a
+// style's mask layer) or an image's sprite (eyes, earrings, a sticker, a
+// brush).
+template <class Layer, class Picture, std::shared_ptr<Picture> Layer::*picture>
+class PictureStep : public UndoStep {
  public:
-  explicit TextureStep(core::RawImage* layer) : layer_(layer), was_(layer ? layer->texture : nullptr) {}
-  bool Undo() override;
+  explicit PictureStep(Layer* layer) : layer_(layer), was_(layer ? layer->*picture : nullptr) {}
+  bool Undo() override {
+    Layer* layer = layer_.Get();
+    if (!layer || layer->*picture == was_) return false;
+    layer->*picture = was_;
+    return layer->Object().ActiveInHierarchy();
+  }
 
  private:
-  core::Ref<core::RawImage> layer_;
-  std::shared_ptr<core::Texture2D> was_;
+  core::Ref<Layer> layer_;
+  std::shared_ptr<Picture> was_;
 };
-
-// The picture an image showed (eyes, earrings, a sticker, a brush).
-class SpriteStep : public UndoStep {
- public:
-  explicit SpriteStep(core::Image* image) : image_(image), was_(image ? image->sprite : nullptr) {}
-  bool Undo() override;
-
- private:
-  core::Ref<core::Image> image_;
-  std::shared_ptr<core::Sprite> was_;
-};
+using TextureStep = PictureStep<core::RawImage, core::Texture2D, &core::RawImage::texture>;
+using SpriteStep = PictureStep<core::Image, core::Sprite, &core::Image::sprite>;
 
 // Whether an object was shown (the glitter, the lip gloss).
 class ShownStep : public UndoStep {

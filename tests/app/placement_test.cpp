@@ -33,6 +33,9 @@ const std::set<std::string> kUnplaced = {
     // The coin purchase: no tool is sold for makeover coins (locked tools
     // unlock through the host's video) and nothing ever credits "COINS".
     "GenericPopup", "CoinsBalanceText",
+    // Its one use was the gem tray's own undo, which ran on any release; the
+    // makeover's one undo button is a Button, pressed only by a tap on it.
+    "GameButton",
 };
 
 // Templates code loads by path rather than a file naming them: the panel
