@@ -75,6 +75,8 @@ class LayerMemoryStep : public UndoStep {
  public:
   LayerMemoryStep(Masking& engine, core::RawImage* mask) : mask_(mask), was_(engine.Remembers(mask)) {}
   bool Undo() override;  // nothing to see by itself
+  // The old mask, strokes and all, lives on in the step.
+  size_t Bytes() const override { return sizeof(*this) + (was_.tex ? was_.tex->RawData().size() : 0); }
 
  private:
   core::Ref<core::RawImage> mask_;
