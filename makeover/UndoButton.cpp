@@ -13,7 +13,7 @@ void UndoButton::Describe(core::TypeBuilder<UndoButton>& t) {
 }
 
 namespace {
-bool CanUndo() {
+bool SomethingToTakeBack() {
   GameManager* gm = GameManager::instance.Get();
   return gm && gm->CanUndo();
 }
@@ -27,11 +27,11 @@ void UndoButton::Start() {
       services::MusicManager::PlayClick();
       if (GameManager* gm = GameManager::instance.Get()) gm->Undo();
     });
-  Show(CanUndo());
+  Show(SomethingToTakeBack());
 }
 
 void UndoButton::Update() {
-  const bool can = CanUndo();
+  const bool can = SomethingToTakeBack();
   if (shown_ != static_cast<int>(can)) Show(can);
 }
 
