@@ -28,6 +28,7 @@
 #include "core/platform/Device.h"
 #include "core/platform/Input.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/render/Cull.h"
 #include "core/render/DrawList.h"
 #include "core/scene/Scene.h"
 #include "core/script/Hooks.h"
@@ -63,6 +64,8 @@ struct World {
     dir = fs::temp_directory_path() / ("makeover_screen_bench_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The engine first: the store, the data folder and the host are its.
+    engine = std::make_unique<Engine>();
     DataFolder::SetOverride(dir);
     Preferences::Open(dir / "prefs.json");
     Device::SetLanguageOverride("en");
@@ -71,7 +74,6 @@ struct World {
     hostOptions.scripted = true;
     host::SetUpProgramHost(hostOptions);
     HostHooks::SetMessageHandler([](std::string name, std::string text) { host::DeliverHostMessage(name, text); });
-    engine = std::make_unique<Engine>();
     // The game's component types, in layer order, as the program adds them.
     host::Register(engine->Types());
     maker::Register(engine->Types());
@@ -88,12 +90,7 @@ struct World {
     SceneFiles::InstallProvider();
   }
   ~World() {
-    Input::Reset();
-    engine.reset();
-    HostHooks::Reset();
-    host::InstallHost(nullptr);
-    host::AdMediation::Install(nullptr);
-    DataFolder::SetOverride({});
+    engine.reset();  // with it the host, the hooks and the store
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
@@ -152,6 +149,7 @@ void Run(benchmark::State& state, Setup setUp, Step step) {
   for (int i = 0; i < 10; ++i) w.Frame();  // textures and glyphs uploaded once
   DrawList list;
   Canvas::BuildDrawList(list, {1080, 1920});
+  CullHidden(list, {1080, 1920});
   state.counters["screens"] = ScreensFilled(list, 1080, 1920);
   state.counters["batches"] = static_cast<double>(list.batches.size());
   int n = 0;

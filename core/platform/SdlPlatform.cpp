@@ -15,6 +15,7 @@
 #include "core/platform/GlDriver.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/Input.h"
+#include "core/render/Cull.h"
 #include "core/render/DrawList.h"
 #include "core/render/FrameGate.h"
 #include "core/render/Texture2D.h"
@@ -38,7 +39,8 @@ struct RendererToken {
 // so an upload of any rectangle is one straight copy with no flipping.
 class SdlGpuTexture : public GpuTexture {
  public:
-  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex) : owner_(std::move(owner)), tex_(tex) {}
+  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex, Uint32 format)
+      : owner_(std::move(owner)), tex_(tex), format_(format) {}
   ~SdlGpuTexture() override {
     if (owner_->renderer) SDL_DestroyTexture(tex_);
   }
@@ -46,22 +48,39 @@ class SdlGpuTexture : public GpuTexture {
     if (!owner_->renderer || w <= 0 || h <= 0) return;
     SDL_Rect r{x, y, w, h};
     const uint8_t* first = pixels + 4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width);
-    if (SDL_UpdateTexture(tex_, &r, first, width * 4) != 0)
+    int pitch = width * 4;
+    std::vector<uint8_t> converted;
+    if (format_ != SDL_PIXELFORMAT_RGBA32) {
+      converted.resize(static_cast<size_t>(w) * h * 4);
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, first, pitch, format_, converted.data(), w * 4);
+      first = converted.data();
+      pitch = w * 4;
+    }
+    if (SDL_UpdateTexture(tex_, &r, first, pitch) != 0)
       Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
   }
-  void SetFilter(FilterMode mode) override {
-    mode_ = mode;
-    if (owner_->renderer)
-      SDL_SetTextureScaleMode(tex_, mode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  }
+  void SetFilter(FilterMode mode) override { mode_ = mode; }
   FilterMode Filter() const { return mode_; }
+  // How the next batch samples and blends it: the texture's own filter
+  // unless `nearest` (texels drawn 1:1 look the same either way), blended
+  // unless `opaque`. Set only when it changes.
+  void Use(bool nearest, bool opaque) {
+    SDL_ScaleMode scale = nearest || mode_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (!owner_->renderer) return;
+    if (scale != scale_) SDL_SetTextureScaleMode(tex_, scale_ = scale);
+    if (blend != blend_) SDL_SetTextureBlendMode(tex_, blend_ = blend);
+  }
   const RendererToken* Owner() const { return owner_.get(); }
   SDL_Texture* Texture() const { return tex_; }
 
  private:
   std::shared_ptr<RendererToken> owner_;
   SDL_Texture* tex_;
+  Uint32 format_;
   FilterMode mode_ = FilterMode::Bilinear;
+  SDL_ScaleMode scale_ = SDL_ScaleModeBest;  // none set yet
+  SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 };
 
 struct ScreenshotJob {
@@ -90,6 +109,7 @@ struct SdlPlatform::Impl {
   int frames = 0;
   int uploadFailures = 0;
   std::string rendererName;
+  Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;  // of the renderer's textures
   DrawList list;
   FrameGate shown;      // what the window shows; an unchanged frame is not drawn again
   bool presented = false;  // the last Render drew and presented a frame
@@ -176,7 +196,15 @@ struct SdlPlatform::Impl {
     token->renderer = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) rendererName = info.name;
+    textureFormat = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+      rendererName = info.name;
+      // The renderer's own layout when it takes it: Mesa's software
+      // rasteriser draws B, G, R, A textures by its fast paths (a quarter
+      // cheaper a pixel); uploads reorder the bytes once.
+      for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    }
     UpdateLayout();
     stale = true;
   }
@@ -198,24 +226,24 @@ struct SdlPlatform::Impl {
     shown.Forget();
   }
 
-  SDL_Texture* GpuOf(Texture2D* t) {
+  SdlGpuTexture* GpuOf(Texture2D* t) {
     if (!t) return nullptr;
     auto* g = dynamic_cast<SdlGpuTexture*>(t->Gpu());
     if (g && g->Owner() == token.get()) {
       if (g->Filter() != t->filterMode) g->SetFilter(t->filterMode);  // changed without an Apply
-      return g->Texture();
+      return g;
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
     if (!tex) {
       if (uploadFailures++ < 5)
         Log::Warning("cannot make a " + std::to_string(t->Width()) + "x" + std::to_string(t->Height()) +
                      " texture: " + SDL_GetError());
       return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    t->AttachGpu(std::make_unique<SdlGpuTexture>(token, tex));
-    return tex;
+    auto gpu = std::make_unique<SdlGpuTexture>(token, tex, textureFormat);
+    SdlGpuTexture* made = gpu.get();
+    t->AttachGpu(std::move(gpu));
+    return made;
   }
 
   SDL_Rect ToOutput(const Rect& r) const {
@@ -235,20 +263,30 @@ struct SdlPlatform::Impl {
 
   void BuildList(bool picture) {
     list.Clear();
-    Canvas::BuildDrawList(list, {static_cast<float>(screenW), static_cast<float>(screenH)}, picture);
+    Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
+    Canvas::BuildDrawList(list, screen, picture);
+    if (opt.fastFill) CullHidden(list, screen);
   }
 
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     Color32 bg = ToColor32(opt.clearColor);
     SDL_Rect screenRect{offX, offY, screenW, screenH};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(renderer, &screenRect);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    bool letterboxed = offX != 0 || offY != 0 || screenW != outW || screenH != outH;
+    if (letterboxed) {
+      // Black bars, the game's background inside them.
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderFillRect(renderer, &screenRect);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+      // A clear writes the same bytes as a fill without blending, for far less.
+      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderClear(renderer);
+    }
 
     verts.resize(list.vertices.size());
     const float top = static_cast<float>(offY + screenH);
@@ -258,11 +296,14 @@ struct SdlPlatform::Impl {
                   {v.color.r, v.color.g, v.color.b, v.color.a},
                   {v.uv.x, v.uv.y}};
     }
-    bool letterboxed = offX != 0 || offY != 0 || screenW != outW || screenH != outH;
     for (const DrawBatch& b : list.batches) {
       if (b.indexCount == 0) continue;
-      SDL_Texture* tex = GpuOf(b.texture);
-      if (b.texture && !tex) continue;
+      SdlGpuTexture* gpu = GpuOf(b.texture);
+      if (b.texture && !gpu) continue;
+      SDL_Texture* tex = gpu ? gpu->Texture() : nullptr;
+      if (gpu)
+        gpu->Use(opt.fastFill && DrawsTexelsOneToOne(list, b, b.texture->Width(), b.texture->Height()),
+                 opt.fastFill && b.texture->AllOpaque() && AllVerticesOpaque(list, b));
       if (b.clip) {
         SDL_Rect c = ToOutput(*b.clip);
         if (c.w <= 0 || c.h <= 0) continue;

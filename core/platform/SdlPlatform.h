@@ -29,6 +29,10 @@ struct PlatformOptions {
   // it takes the size it is given (a page's canvas, sized by the page).
   bool fitToDesktop = true;
   Color clearColor{0, 0, 0, 1};
+  // Leave out what cannot be seen, sample texels drawn 1:1 by the nearest,
+  // copy opaque pictures without blending. Off only where a test checks
+  // that none of it changes a pixel.
+  bool fastFill = true;
 };
 
 class SdlPlatform : public Platform {

@@ -1,6 +1,7 @@
 #include "core/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace core {
@@ -80,6 +81,43 @@ void DrawList::AddQuad(const Vector2 (&pos)[4], const Vector2 (&uv)[4], Color32 
   for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], color, uv[i]});
   AddTriangle(base, base + 1, base + 2);
   AddTriangle(base, base + 2, base + 3);
+}
+
+namespace {
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
+
+bool NearInteger(float a) { return std::fabs(a - std::round(a)) <= 1e-3f; }
+
+}  // namespace
+
+bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textureWidth, int textureHeight) {
+  if (batch.indexCount == 0 || textureWidth <= 0 || textureHeight <= 0) return false;
+  const auto w = static_cast<float>(textureWidth), h = static_cast<float>(textureHeight);
+  for (uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+    const DrawVertex& a = list.vertices[static_cast<size_t>(list.indices[i])];
+    const DrawVertex& b = list.vertices[static_cast<size_t>(list.indices[i + 1])];
+    const DrawVertex& c = list.vertices[static_cast<size_t>(list.indices[i + 2])];
+    // The triangle's map from screen pixels to texels: texel = M * position + offset.
+    float px1 = b.position.x - a.position.x, py1 = b.position.y - a.position.y;
+    float px2 = c.position.x - a.position.x, py2 = c.position.y - a.position.y;
+    float det = px1 * py2 - px2 * py1;
+    if (std::fabs(det) < 1e-6f) continue;  // draws no pixel
+    float u1 = (b.uv.x - a.uv.x) * w, v1 = (b.uv.y - a.uv.y) * h;
+    float u2 = (c.uv.x - a.uv.x) * w, v2 = (c.uv.y - a.uv.y) * h;
+    float dudx = (u1 * py2 - u2 * py1) / det, dudy = (u2 * px1 - u1 * px2) / det;
+    float dvdx = (v1 * py2 - v2 * py1) / det, dvdy = (v2 * px1 - v1 * px2) / det;
+    if (!Near(std::fabs(dudx), 1) || !Near(dudy, 0) || !Near(dvdx, 0) || !Near(std::fabs(dvdy), 1)) return false;
+    // A pixel centre lands on a texel centre when the offset is whole.
+    if (!NearInteger(a.uv.x * w - dudx * a.position.x) || !NearInteger(a.uv.y * h - dvdy * a.position.y)) return false;
+  }
+  return true;
+}
+
+bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch) {
+  for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
+    if (list.vertices[static_cast<size_t>(list.indices[i])].color.a != 255) return false;
+  return true;
 }
 
 }  // namespace core

@@ -60,6 +60,15 @@ class DrawList {
   std::optional<Rect> clip_;
 };
 
+// Whether every triangle of `batch` lays its texture's texels 1:1 on screen
+// pixels (no scaling, no rotation, texel centres on pixel centres): then
+// nearest and bilinear sampling give the same pixels, and nearest is cheaper.
+bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textureWidth, int textureHeight);
+
+// Whether every vertex of `batch` is fully opaque: with an opaque texture
+// such a batch needs no blending.
+bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch);
+
 // Colour (0..1 floats) to bytes, clamped.
 Color32 ToColor32(Color c);
 

@@ -65,6 +65,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
   measured_ = false;
+  tilesMeasured_ = false;
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -101,6 +102,37 @@ void Texture2D::Measure() const {
   allClear_ = clear;
   allOpaque_ = opaque;
   measured_ = true;
+}
+
+void Texture2D::MeasureTiles() const {
+  if (tilesMeasured_) return;
+  const int cols = (width_ + kCoverTile - 1) / kCoverTile, rows = (height_ + kCoverTile - 1) / kCoverTile;
+  std::vector<uint8_t> clear(static_cast<size_t>(cols) * rows, 1), opaque(clear.size(), 1);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ * 4;
+    const size_t tileRow = static_cast<size_t>(y / kCoverTile) * cols;
+    for (int tx = 0; tx < cols; ++tx) {
+      uint8_t& c = clear[tileRow + tx];
+      uint8_t& o = opaque[tileRow + tx];
+      if (!c && !o) continue;
+      const int x1 = std::min(width_, (tx + 1) * kCoverTile);
+      for (int x = tx * kCoverTile; x < x1 && (c || o); ++x) {
+        uint8_t a = row[4 * x + 3];
+        c = c && a == 0;
+        o = o && a == 255;
+      }
+    }
+  }
+  tiles_.resize(clear.size());
+  for (size_t i = 0; i < tiles_.size(); ++i) tiles_[i] = clear[i] ? Cover::Clear : opaque[i] ? Cover::Opaque : Cover::Mixed;
+  tilesMeasured_ = true;
+}
+
+Texture2D::Cover Texture2D::TileCover(int tx, int ty) const {
+  MeasureTiles();
+  const int cols = (width_ + kCoverTile - 1) / kCoverTile, rows = (height_ + kCoverTile - 1) / kCoverTile;
+  if (tx < 0 || ty < 0 || tx >= cols || ty >= rows) return Cover::Mixed;
+  return tiles_[static_cast<size_t>(ty) * cols + tx];
 }
 
 bool Texture2D::AllClear() const {

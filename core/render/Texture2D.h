@@ -63,6 +63,13 @@ class Texture2D {
   // picture draws nothing, an opaque one hides what lies below it.
   bool AllClear() const;
   bool AllOpaque() const;
+  // The same per square of kCoverTile texels (the last row and column of
+  // squares may be smaller), square (0, 0) at the bottom-left: lets a
+  // renderer leave out the clear parts of a picture and what its opaque
+  // parts hide.
+  enum class Cover : uint8_t { Mixed, Clear, Opaque };
+  static constexpr int kCoverTile = 64;
+  Cover TileCover(int tx, int ty) const;
 
   // The platform layer attaches the renderer texture the first time it draws.
   GpuTexture* Gpu() const { return gpu_.get(); }
@@ -78,6 +85,9 @@ class Texture2D {
   size_t lastUpload_ = 0;
   void Measure() const;
   mutable bool measured_ = false, allClear_ = false, allOpaque_ = false;
+  void MeasureTiles() const;
+  mutable bool tilesMeasured_ = false;
+  mutable std::vector<Cover> tiles_;
   std::unique_ptr<GpuTexture> gpu_;
 };
 

@@ -12,6 +12,7 @@
 #include "core/platform/Device.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/SdlPlatform.h"
+#include "core/render/Cull.h"
 #include "core/render/DrawList.h"
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
@@ -169,6 +170,79 @@ TEST_F(RenderTest, ClearPicturesAndWhatAnOpaqueScreenHidesAreNotDrawn) {
     SceneObject::Destroy(canvas);
     engine->Frame();
   }
+}
+
+// Texels that any shift in sampling would show: every pixel differs from its neighbours.
+std::shared_ptr<Texture2D> Noise(int w, int h, uint32_t seed, bool opaque) {
+  auto t = std::make_shared<Texture2D>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^ seed;
+      v *= 2654435761u;
+      t->SetPixel32(x, y, {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                           opaque ? uint8_t{255} : static_cast<uint8_t>(v)});
+    }
+  t->Apply();
+  return t;
+}
+
+TEST_F(RenderTest, LeavingOutWhatCannotBeSeenChangesNoPixel) {
+  // A screen of everything the fast fill touches: a full-screen opaque
+  // picture, a dim, a picture clear on its left squares and opaque on its
+  // right, opaque pictures over them (1:1, mirrored, scaled), a turned one,
+  // one clipped at half pixels, all at 1:1 or not.
+  auto background = Sprite::Create(Noise(200, 200, 1, true));
+  auto part = Noise(192, 128, 2, false);  // squares: clear, mixed, opaque
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 192; ++x) {
+      Color32 c = part->GetPixel32(x, y);
+      c.a = x < 64 ? 0 : x >= 128 ? 255 : c.a;
+      part->SetPixel32(x, y, c);
+    }
+  part->Apply();
+  auto cover = Sprite::Create(Noise(100, 70, 3, true));
+  SceneObject* canvas = MakeCanvas();
+  MakeImage(canvas, "background", {0, 0, 200, 200}, {1, 1, 1, 1}, background);
+  MakeImage(canvas, "dim", {0, 0, 200, 200}, {0, 0, 0, 0.5f});
+  MakeImage(canvas, "part", {-30, 10, 192, 128}, {1, 1, 1, 1}, Sprite::Create(part));
+  MakeImage(canvas, "turned", {20, 120, 60, 50}, {1, 1, 1, 1}, cover)->GetTransform().SetLocalRotation(20);
+  MakeImage(canvas, "cover", {40, 50, 100, 70}, {1, 1, 1, 1}, cover);
+  MakeImage(canvas, "mirrored", {110, 100, 100, 70}, {1, 1, 1, 1}, cover)->GetTransform().SetLocalScale({-1, 1, 1});
+  MakeImage(canvas, "scaled", {0, 150, 130, 45}, {1, 1, 1, 1}, cover);
+  MakeImage(canvas, "tinted", {120, 0, 100, 70}, {1, 0.5f, 1, 0.7f}, cover);
+  SceneObject* mask = Place(canvas, "mask", {150.5f, 120.5f, 40, 60});
+  mask->AddComponent<RectMask>();
+  MakeImage(mask, "clipped", {-10, -10, 100, 70}, {1, 1, 1, 1}, cover);
+  MakeImage(canvas, "on top", {60, 60, 30, 30}, {0.2f, 0.9f, 0.4f, 1});
+  engine->Frame();
+
+  DrawList all, culled;
+  Canvas::BuildDrawList(all, {200, 200});
+  Canvas::BuildDrawList(culled, {200, 200});
+  CullHidden(culled, {200, 200});
+  auto area = [](const DrawList& l) {
+    double a = 0;
+    for (size_t i = 0; i + 2 < l.indices.size(); i += 3) {
+      Vector2 p = l.vertices[l.indices[i]].position, q = l.vertices[l.indices[i + 1]].position,
+              r = l.vertices[l.indices[i + 2]].position;
+      a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a;
+  };
+  EXPECT_LT(area(culled), area(all) - 100 * 70) << "what the cover hides, and the clear squares, are left out";
+
+  fs::path dir = fs::temp_directory_path() / ("render_cull_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(platform->SaveScreenshot(dir / "fast.png"));
+  auto plain = SdlPlatform::Create({.headless = true, .width = 200, .height = 200, .fastFill = false});
+  ASSERT_TRUE(plain);
+  platform = plain.get();
+  engine->SetPlatform(std::move(plain));
+  ASSERT_TRUE(platform->SaveScreenshot(dir / "plain.png"));
+  auto fast = LoadImageFile(dir / "fast.png"), slow = LoadImageFile(dir / "plain.png");
+  ASSERT_TRUE(fast && slow);
+  EXPECT_EQ(fast->RawData(), slow->RawData());
+  fs::remove_all(dir);
 }
 
 TEST_F(RenderTest, RotatedAndScaledImages) {
