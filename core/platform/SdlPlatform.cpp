@@ -68,7 +68,12 @@ class SdlGpuTexture : public GpuTexture {
     SDL_ScaleMode scale = nearest || mode_ == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (!owner_->renderer) return;
-    if (scale != scale_) SDL_SetTextureScaleMode(tex_, scale_ = scale);
+    if (scale != scale_) {
+      // The renderer's queued draws read the filter when they run: those of
+      // this frame that drew it the other way go first.
+      if (scale_ != SDL_ScaleModeBest) SDL_RenderFlush(owner_->renderer);
+      SDL_SetTextureScaleMode(tex_, scale_ = scale);
+    }
     if (blend != blend_) SDL_SetTextureBlendMode(tex_, blend_ = blend);
   }
   const RendererToken* Owner() const { return owner_.get(); }

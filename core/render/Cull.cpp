@@ -11,34 +11,34 @@
 namespace core {
 namespace {
 
-struct IRect {
+struct CullRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  IRect operator&(const IRect& o) const {
+  CullRect operator&(const CullRect& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
   }
 };
 
-IRect Outward(float x0, float y0, float x1, float y1) {
+CullRect CullOutward(float x0, float y0, float x1, float y1) {
   return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
           static_cast<int>(std::ceil(y1))};
 }
 
-IRect Inward(float x0, float y0, float x1, float y1) {
+CullRect CullInward(float x0, float y0, float x1, float y1) {
   return {static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)), static_cast<int>(std::floor(x1)),
           static_cast<int>(std::floor(y1))};
 }
 
 // Which parts of the screen are already hidden by opaque pixels drawn later,
 // in squares of kCell pixels (a square counts only when hidden whole).
-class Occlusion {
+class CullOcclusion {
  public:
   static constexpr int kCell = 8;
-  Occlusion(int w, int h) : cols_((w + kCell - 1) / kCell), rows_((h + kCell - 1) / kCell), screen_{0, 0, w, h} {
+  CullOcclusion(int w, int h) : cols_((w + kCell - 1) / kCell), rows_((h + kCell - 1) / kCell), screen_{0, 0, w, h} {
     hidden_.assign(static_cast<size_t>(cols_) * rows_, 0);
   }
-  const IRect& Screen() const { return screen_; }
-  bool Hidden(IRect r) const {
+  const CullRect& Screen() const { return screen_; }
+  bool Hidden(CullRect r) const {
     r = r & screen_;
     if (r.Empty()) return true;
     for (int cy = r.y0 / kCell; cy <= (r.y1 - 1) / kCell; ++cy)
@@ -46,7 +46,7 @@ class Occlusion {
         if (!hidden_[static_cast<size_t>(cy) * cols_ + cx]) return false;
     return true;
   }
-  void Hide(IRect r) {
+  void Hide(CullRect r) {
     r = r & screen_;
     if (r.Empty()) return;
     const int cx0 = (r.x0 + kCell - 1) / kCell, cy0 = (r.y0 + kCell - 1) / kCell;
@@ -58,32 +58,32 @@ class Occlusion {
 
  private:
   int cols_, rows_;
-  IRect screen_;
+  CullRect screen_;
   std::vector<uint8_t> hidden_;
 };
 
 // One quad or one lone triangle of the list.
-struct Piece {
+struct CullPiece {
   uint32_t batch = 0;
   uint32_t firstIndex = 0;
   bool quad = false;
   // A rectangle at whole pixels, plain colour or texels 1:1: may be cut.
   bool cuttable = false;
-  IRect rect;             // cuttable: its pixels
+  CullRect rect;             // cuttable: its pixels
   int sx = 1, ox = 0;     // cuttable, textured: texel x = sx * pixel x + ox
   int sy = 1, oy = 0;
   Color32 color{};
   bool dropped = false;
   bool cut = false;           // drawn as `parts` instead of itself
-  std::vector<IRect> parts;
+  std::vector<CullRect> parts;
 };
 
-bool SameColor(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool CullSameColor(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-bool IsWhole(float v) { return v == std::floor(v); }
+bool CullIsWhole(float v) { return v == std::floor(v); }
 
 // The four vertices of AddQuad as an axis-aligned rectangle, or false.
-bool AxisAligned(const DrawList& list, uint32_t first, float& x0, float& y0, float& x1, float& y1) {
+bool CullAxisAligned(const DrawList& list, uint32_t first, float& x0, float& y0, float& x1, float& y1) {
   const int* idx = &list.indices[first];
   const int a = idx[0];
   if (idx[1] != a + 1 || idx[2] != a + 2 || idx[3] != a || idx[4] != a + 2 || idx[5] != a + 3) return false;
@@ -103,23 +103,23 @@ bool AxisAligned(const DrawList& list, uint32_t first, float& x0, float& y0, flo
   return opposite(0, 2) && opposite(1, 3);
 }
 
-IRect ClipOutward(const DrawBatch& b, const IRect& screen) {
+CullRect CullClipOutward(const DrawBatch& b, const CullRect& screen) {
   if (!b.clip) return screen;
-  return Outward(b.clip->x, b.clip->y, b.clip->xMax(), b.clip->yMax()) & screen;
+  return CullOutward(b.clip->x, b.clip->y, b.clip->xMax(), b.clip->yMax()) & screen;
 }
 
-IRect ClipInward(const DrawBatch& b, const IRect& screen) {
+CullRect CullClipInward(const DrawBatch& b, const CullRect& screen) {
   if (!b.clip) return screen;
-  return Inward(b.clip->x, b.clip->y, b.clip->xMax(), b.clip->yMax()) & screen;
+  return CullInward(b.clip->x, b.clip->y, b.clip->xMax(), b.clip->yMax()) & screen;
 }
 
-void Analyse(const DrawList& list, Piece& p) {
+void CullAnalyse(const DrawList& list, CullPiece& p) {
   float x0, y0, x1, y1;
-  if (!AxisAligned(list, p.firstIndex, x0, y0, x1, y1)) return;
+  if (!CullAxisAligned(list, p.firstIndex, x0, y0, x1, y1)) return;
   const DrawVertex* v = &list.vertices[static_cast<size_t>(list.indices[p.firstIndex])];
   for (int i = 1; i < 4; ++i)
-    if (!SameColor(v[i].color, v[0].color)) return;
-  if (!IsWhole(x0) || !IsWhole(y0) || !IsWhole(x1) || !IsWhole(y1)) return;
+    if (!CullSameColor(v[i].color, v[0].color)) return;
+  if (!CullIsWhole(x0) || !CullIsWhole(y0) || !CullIsWhole(x1) || !CullIsWhole(y1)) return;
   p.color = v[0].color;
   p.rect = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
   const DrawBatch& b = list.batches[p.batch];
@@ -139,7 +139,7 @@ void Analyse(const DrawList& list, Piece& p) {
 
 // Bounds on one axis of the squares of `tile` texels that pixels [p0, p1)
 // fall in, as pixel ranges in drawing order.
-std::vector<std::pair<int, int>> Spans(int p0, int p1, int s, int o, int tile, std::vector<int>* tiles) {
+std::vector<std::pair<int, int>> CullSpans(int p0, int p1, int s, int o, int tile, std::vector<int>* tiles) {
   std::vector<std::pair<int, int>> out;
   for (int p = p0; p < p1;) {
     const int texel = s * p + o - (s < 0 ? 1 : 0);  // the texel pixel p shows
@@ -154,9 +154,9 @@ std::vector<std::pair<int, int>> Spans(int p0, int p1, int s, int o, int tile, s
   return out;
 }
 
-void Visit(const DrawList& list, Piece& p, Occlusion& occ) {
+void CullVisit(const DrawList& list, CullPiece& p, CullOcclusion& occ) {
   const DrawBatch& b = list.batches[p.batch];
-  const IRect clipOut = ClipOutward(b, occ.Screen()), clipIn = ClipInward(b, occ.Screen());
+  const CullRect clipOut = CullClipOutward(b, occ.Screen()), clipIn = CullClipInward(b, occ.Screen());
   if (!p.cuttable) {
     // Only hidden whole; an opaque axis-aligned rectangle still hides what
     // lies under its inner pixels.
@@ -165,16 +165,16 @@ void Visit(const DrawList& list, Piece& p, Occlusion& occ) {
       const Vector2 q = list.vertices[static_cast<size_t>(list.indices[p.firstIndex + i])].position;
       x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
-    if (occ.Hidden(Outward(x0, y0, x1, y1) & clipOut)) {
+    if (occ.Hidden(CullOutward(x0, y0, x1, y1) & clipOut)) {
       p.dropped = true;
       return;
     }
     float ax0, ay0, ax1, ay1;
-    if (p.quad && AxisAligned(list, p.firstIndex, ax0, ay0, ax1, ay1) && (!b.texture || b.texture->AllOpaque())) {
+    if (p.quad && CullAxisAligned(list, p.firstIndex, ax0, ay0, ax1, ay1) && (!b.texture || b.texture->AllOpaque())) {
       const DrawVertex* v = &list.vertices[static_cast<size_t>(list.indices[p.firstIndex])];
       bool opaque = true;
       for (int i = 0; i < 4; ++i) opaque = opaque && v[i].color.a == 255;
-      if (opaque) occ.Hide(Inward(ax0, ay0, ax1, ay1) & clipIn);
+      if (opaque) occ.Hide(CullInward(ax0, ay0, ax1, ay1) & clipIn);
     }
     return;
   }
@@ -183,17 +183,17 @@ void Visit(const DrawList& list, Piece& p, Occlusion& occ) {
   std::vector<int> tilesX, tilesY;
   std::vector<std::pair<int, int>> xs, ys;
   if (tex) {
-    xs = Spans(p.rect.x0, p.rect.x1, p.sx, p.ox, tile, &tilesX);
-    ys = Spans(p.rect.y0, p.rect.y1, p.sy, p.oy, tile, &tilesY);
+    xs = CullSpans(p.rect.x0, p.rect.x1, p.sx, p.ox, tile, &tilesX);
+    ys = CullSpans(p.rect.y0, p.rect.y1, p.sy, p.oy, tile, &tilesY);
   } else {
-    xs = Spans(p.rect.x0, p.rect.x1, 1, -p.rect.x0, tile, nullptr);
-    ys = Spans(p.rect.y0, p.rect.y1, 1, -p.rect.y0, tile, nullptr);
+    xs = CullSpans(p.rect.x0, p.rect.x1, 1, -p.rect.x0, tile, nullptr);
+    ys = CullSpans(p.rect.y0, p.rect.y1, 1, -p.rect.y0, tile, nullptr);
   }
-  std::vector<IRect> kept, opaque;
+  std::vector<CullRect> kept, opaque;
   bool all = true;
   for (size_t j = 0; j < ys.size(); ++j) {
     for (size_t i = 0; i < xs.size(); ++i) {
-      IRect s{xs[i].first, ys[j].first, xs[i].second, ys[j].second};
+      CullRect s{xs[i].first, ys[j].first, xs[i].second, ys[j].second};
       Texture2D::Cover cover = tex ? tex->TileCover(tilesX[i], tilesY[j])
                                    : (p.color.a == 255 ? Texture2D::Cover::Opaque : Texture2D::Cover::Mixed);
       if (cover == Texture2D::Cover::Opaque && p.color.a != 255) cover = Texture2D::Cover::Mixed;
@@ -209,18 +209,18 @@ void Visit(const DrawList& list, Piece& p, Occlusion& occ) {
       if (cover != Texture2D::Cover::Opaque) continue;
       // Opaque squares are joined before they hide anything: the cells of
       // the occlusion grid seldom line up with a picture's squares.
-      IRect o = s & clipIn;
+      CullRect o = s & clipIn;
       if (!opaque.empty() && opaque.back().x1 == o.x0 && opaque.back().y0 == o.y0 && opaque.back().y1 == o.y1)
         opaque.back().x1 = o.x1;
       else
         opaque.push_back(o);
     }
   }
-  std::sort(opaque.begin(), opaque.end(), [](const IRect& a, const IRect& b) {
+  std::sort(opaque.begin(), opaque.end(), [](const CullRect& a, const CullRect& b) {
     return std::tie(a.x0, a.x1, a.y0) < std::tie(b.x0, b.x1, b.y0);
   });
   for (size_t i = 0; i < opaque.size();) {
-    IRect r = opaque[i++];
+    CullRect r = opaque[i++];
     while (i < opaque.size() && opaque[i].x0 == r.x0 && opaque[i].x1 == r.x1 && opaque[i].y0 == r.y1) r.y1 = opaque[i++].y1;
     occ.Hide(r);
   }
@@ -230,7 +230,7 @@ void Visit(const DrawList& list, Piece& p, Occlusion& occ) {
   p.parts = std::move(kept);
 }
 
-void EmitRect(DrawList& out, const Piece& p, const IRect& r, const Texture2D* tex) {
+void CullEmitRect(DrawList& out, const CullPiece& p, const CullRect& r, const Texture2D* tex) {
   const float w = tex ? static_cast<float>(tex->Width()) : 1, h = tex ? static_cast<float>(tex->Height()) : 1;
   auto uv = [&](int x, int y) {
     if (!tex) return Vector2{0, 0};
@@ -250,37 +250,37 @@ void EmitRect(DrawList& out, const Piece& p, const IRect& r, const Texture2D* te
 void CullHidden(DrawList& list, Vector2 screen) {
   const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
   if (sw <= 0 || sh <= 0 || list.batches.empty()) return;
-  std::vector<Piece> pieces;
+  std::vector<CullPiece> pieces;
   for (uint32_t bi = 0; bi < list.batches.size(); ++bi) {
     const DrawBatch& b = list.batches[bi];
     const uint32_t end = b.firstIndex + b.indexCount;
     for (uint32_t i = b.firstIndex; i + 2 < end;) {
-      Piece p;
+      CullPiece p;
       p.batch = bi;
       p.firstIndex = i;
       float x0, y0, x1, y1;
-      p.quad = i + 6 <= end && AxisAligned(list, i, x0, y0, x1, y1);
-      if (p.quad) Analyse(list, p);
+      p.quad = i + 6 <= end && CullAxisAligned(list, i, x0, y0, x1, y1);
+      if (p.quad) CullAnalyse(list, p);
       pieces.push_back(std::move(p));
       i += pieces.back().quad ? 6 : 3;
     }
   }
-  Occlusion occ(sw, sh);
+  CullOcclusion occ(sw, sh);
   bool changed = false;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-    Visit(list, *it, occ);
+    CullVisit(list, *it, occ);
     changed = changed || it->dropped || it->cut;
   }
   if (!changed) return;
 
   DrawList out;
-  for (const Piece& p : pieces) {
+  for (const CullPiece& p : pieces) {
     if (p.dropped) continue;
     const DrawBatch& b = list.batches[p.batch];
     out.SetTexture(b.texture);
     out.SetClip(b.clip);
     if (p.cut) {
-      for (const IRect& r : p.parts) EmitRect(out, p, r, b.texture);
+      for (const CullRect& r : p.parts) CullEmitRect(out, p, r, b.texture);
       continue;
     }
     const int n = p.quad ? 6 : 3;

@@ -85,9 +85,9 @@ void DrawList::AddQuad(const Vector2 (&pos)[4], const Vector2 (&uv)[4], Color32 
 
 namespace {
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
+bool DrawNear(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
 
-bool NearInteger(float a) { return std::fabs(a - std::round(a)) <= 1e-3f; }
+bool DrawNearInteger(float a) { return std::fabs(a - std::round(a)) <= 1e-3f; }
 
 }  // namespace
 
@@ -107,9 +107,9 @@ bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textu
     float u2 = (c.uv.x - a.uv.x) * w, v2 = (c.uv.y - a.uv.y) * h;
     float dudx = (u1 * py2 - u2 * py1) / det, dudy = (u2 * px1 - u1 * px2) / det;
     float dvdx = (v1 * py2 - v2 * py1) / det, dvdy = (v2 * px1 - v1 * px2) / det;
-    if (!Near(std::fabs(dudx), 1) || !Near(dudy, 0) || !Near(dvdx, 0) || !Near(std::fabs(dvdy), 1)) return false;
+    if (!DrawNear(std::fabs(dudx), 1) || !DrawNear(dudy, 0) || !DrawNear(dvdx, 0) || !DrawNear(std::fabs(dvdy), 1)) return false;
     // A pixel centre lands on a texel centre when the offset is whole.
-    if (!NearInteger(a.uv.x * w - dudx * a.position.x) || !NearInteger(a.uv.y * h - dvdy * a.position.y)) return false;
+    if (!DrawNearInteger(a.uv.x * w - dudx * a.position.x) || !DrawNearInteger(a.uv.y * h - dvdy * a.position.y)) return false;
   }
   return true;
 }

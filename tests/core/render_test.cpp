@@ -205,14 +205,15 @@ TEST_F(RenderTest, LeavingOutWhatCannotBeSeenChangesNoPixel) {
   MakeImage(canvas, "background", {0, 0, 200, 200}, {1, 1, 1, 1}, background);
   MakeImage(canvas, "dim", {0, 0, 200, 200}, {0, 0, 0, 0.5f});
   MakeImage(canvas, "part", {-30, 10, 192, 128}, {1, 1, 1, 1}, Sprite::Create(part));
+  // One picture drawn scaled first and 1:1 after, in the same frame.
   MakeImage(canvas, "turned", {20, 120, 60, 50}, {1, 1, 1, 1}, cover)->GetTransform().SetLocalRotation(20);
-  MakeImage(canvas, "cover", {40, 50, 100, 70}, {1, 1, 1, 1}, cover);
-  MakeImage(canvas, "mirrored", {110, 100, 100, 70}, {1, 1, 1, 1}, cover)->GetTransform().SetLocalScale({-1, 1, 1});
   MakeImage(canvas, "scaled", {0, 150, 130, 45}, {1, 1, 1, 1}, cover);
-  MakeImage(canvas, "tinted", {120, 0, 100, 70}, {1, 0.5f, 1, 0.7f}, cover);
   SceneObject* mask = Place(canvas, "mask", {150.5f, 120.5f, 40, 60});
   mask->AddComponent<RectMask>();
   MakeImage(mask, "clipped", {-10, -10, 100, 70}, {1, 1, 1, 1}, cover);
+  MakeImage(canvas, "cover", {40, 50, 100, 70}, {1, 1, 1, 1}, cover);
+  MakeImage(canvas, "mirrored", {110, 100, 100, 70}, {1, 1, 1, 1}, cover)->GetTransform().SetLocalScale({-1, 1, 1});
+  MakeImage(canvas, "tinted", {120, 0, 100, 70}, {1, 0.5f, 1, 0.7f}, cover);
   MakeImage(canvas, "on top", {60, 60, 30, 30}, {0.2f, 0.9f, 0.4f, 1});
   engine->Frame();
 
