@@ -1,8 +1,5 @@
 #include "app/Loop.h"
 
-#include <chrono>
-#include <thread>
-
 namespace app {
 
 const bool kScriptsStepFixed = false;
@@ -10,14 +7,9 @@ const bool kFitWindowToDesktop = true;
 const bool kHostPacesFrames = false;
 
 int RunFrames(FrameLoop loop) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kFrameTime = std::chrono::microseconds(16'667);
-  for (;;) {
-    auto start = Clock::now();
-    if (!loop.frame()) break;
-    if (!loop.paced) continue;
-    auto spent = Clock::now() - start;
-    if (spent < kFrameTime) std::this_thread::sleep_for(kFrameTime - spent);
+  // A window's frame waits for itself (main's frame); headless frames run
+  // as fast as they can: nobody outside drives a headless run.
+  while (loop.frame()) {
   }
   return loop.finish();
 }

@@ -11,11 +11,13 @@ struct FrameLoop {
   std::function<bool()> frame;
   // After the last step: the exit status.
   std::function<int()> finish;
-  // Frames keep wall-clock pace (a window); else they run as fast as they can.
-  bool paced = false;
   // Frames at the fixed step (headless, scripted): on the web several of
   // them run per browser frame and the screen is drawn once after them.
   bool fixedStep = false;
+  double stepSeconds = 1.0 / 60;
+  // While true, fixed-step frames run no faster than real time (a script
+  // waits for a driver whose touches and keys come in real time).
+  std::function<bool()> keepRealTime;
   std::function<void()> present;
 };
 

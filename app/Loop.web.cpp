@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace app {
@@ -17,17 +18,36 @@ EM_JS(void, makeover_ended, (int status), {
 });
 
 FrameLoop* g_loop = nullptr;
+// A browser frame that came late (a tab in the background) does not make up
+// for more than this.
+constexpr double kLongestOwed = 0.25;
 
 void OneBrowserFrame() {
   FrameLoop& loop = *g_loop;
   bool more = true;
-  if (loop.fixedStep) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last = Clock::now();
+  static double owed = 0;  // real seconds not yet run as game time
+  auto now = Clock::now();
+  double since = std::min(std::chrono::duration<double>(now - last).count(), kLongestOwed);
+  last = now;
+  auto realTime = [&loop] { return loop.keepRealTime && loop.keepRealTime(); };
+  if (loop.fixedStep && realTime()) {
+    // The driver's finger moves in real time: game time goes at its pace,
+    // as in a window, so a wait means the same as it would there.
+    owed += since;
+    while (more && owed >= loop.stepSeconds) {
+      more = loop.frame();
+      owed -= loop.stepSeconds;
+    }
+    if (loop.present) loop.present();
+  } else if (loop.fixedStep) {
     // Scripted play: as many fixed steps as fit in a browser frame's share,
     // then one picture of where they got to.
-    using Clock = std::chrono::steady_clock;
-    auto until = Clock::now() + std::chrono::milliseconds(25);
+    owed = 0;
+    auto until = now + std::chrono::milliseconds(25);
     do more = loop.frame();
-    while (more && Clock::now() < until);
+    while (more && Clock::now() < until && !realTime());
     // Also after the last step: the page keeps showing where the run ended.
     if (loop.present) loop.present();
   } else {

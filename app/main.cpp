@@ -109,8 +109,12 @@ int Usage(const std::string& message) {
 class FrameTimes {
  public:
   bool Open(const std::filesystem::path& file) { return (out_ = std::fopen(file.c_str(), "w")) != nullptr; }
-  ~FrameTimes() {
+  ~FrameTimes() { Close(); }
+  // At the run's end: a page's main never returns, so the destructor
+  // would not write the last lines out.
+  void Close() {
     if (out_) std::fclose(out_);
+    out_ = nullptr;
   }
   void Frame(core::Engine& engine, double realSeconds) {
     if (!out_) return engine.Frame(realSeconds);
@@ -261,9 +265,8 @@ int main(int argc, char** argv) {
   auto last = Clock::now();
   app::FrameLoop loop;
   loop.fixedStep = fixedStep;
-  // A wall-clock frame waits or sleeps for itself below; the loop must not
-  // sleep a second time.
-  loop.paced = false;
+  loop.stepSeconds = engine.fixedStep;
+  loop.keepRealTime = [&runner] { return runner && runner->WaitsForOutside(); };
   loop.frame = [&]() -> bool {
     if (g_stop) return false;
     if (runner && runner->Step() != core::ScriptRunner::Status::Running) return false;
@@ -306,6 +309,7 @@ int main(int argc, char** argv) {
     }
     recording.Finish(*sdl);
     sdl->FinishScreenshots();
+    frameTimes.Close();
     return status;
   };
   return app::RunFrames(std::move(loop));

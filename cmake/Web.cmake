@@ -43,7 +43,9 @@ function(makeover_web_page target)
     # still tells the page its status (Module.onExit).
     -sEXIT_RUNTIME=1
     -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall']"
+    # The page's host hands its lines over in memory of the game's own.
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     # This emcc breaks the page when it minifies HTML.
     -sMINIFY_HTML=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS

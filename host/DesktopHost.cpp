@@ -17,6 +17,7 @@
 #include "host/ClientIdeMessage.h"
 #include "host/DesktopOverlay.h"
 #include "host/LineHost.h"
+#include "host/PageHost.h"
 #include "host/Setup.h"
 #include "host/TextFile.h"
 
@@ -306,6 +307,8 @@ bool SetUpProgramHost(const ProgramHostOptions& options, std::string* error) {
     if (core::Engine::Exists() && !core::Engine::Get().GetSystem<LineHostPump>())
       core::Engine::Get().AddSystem<LineHostPump>();
     app = std::move(lines);
+  } else if (auto page = PageHostFromPage(options.quit)) {
+    app = std::move(page);  // the web page around the game has a host of its own
   } else {
     DesktopHostOptions d;
     d.channelFile = options.channelFile;

@@ -319,15 +319,31 @@ void LineHost::Close(const std::string& why) {
 }
 
 void LineHost::Report(const std::string& why) {
-  core::Log::Warning("host line " + std::to_string(reader_.LineNumber()) + ": " + why);
-  Send({HostLine::Kind::Error, {}, {}, "line " + std::to_string(reader_.LineNumber()) + ": " + why});
+  ReportHostLine(reader_.LineNumber(), why, [this](const std::string& w) { Send({HostLine::Kind::Error, {}, {}, w}); });
 }
 
 void LineHost::Take(const std::string& text) {
+  // What the game says about a message comes between frames, when this
+  // host may be gone: it goes to whichever line host is installed then.
+  TakeHostLine(
+      text, reader_.LineNumber(), [this](const std::string& w) { Send({HostLine::Kind::Error, {}, {}, w}); },
+      [](const std::string& w) {
+        if (auto* self = FindHost<LineHost>()) self->Send({HostLine::Kind::Error, {}, {}, w});
+      },
+      quit);
+}
+
+void ReportHostLine(size_t number, const std::string& why, const std::function<void(const std::string&)>& tell) {
+  core::Log::Warning("host line " + std::to_string(number) + ": " + why);
+  if (tell) tell("line " + std::to_string(number) + ": " + why);
+}
+
+void TakeHostLine(std::string_view text, size_t number, const std::function<void(const std::string&)>& tell,
+                  std::function<void(const std::string&)> tellLater, const std::function<void()>& quit) {
   HostLine line;
   std::string why;
   if (!ParseHostLine(text, line, why)) {
-    Report(why);
+    ReportHostLine(number, why, tell);
     return;
   }
   switch (line.kind) {
@@ -335,8 +351,7 @@ void LineHost::Take(const std::string& text) {
       if (!core::Engine::Exists()) return;
       // Whatever the game says about the message while it runs goes back to
       // the host too: a host team sees at once which answer was wrong.
-      size_t number = reader_.LineNumber();
-      core::Engine::Get().Post([line = std::move(line), number] {
+      core::Engine::Get().Post([line = std::move(line), number, tell = std::move(tellLater)] {
         std::vector<std::string> problems;
         core::Log::Sink previous;
         previous = core::Log::SetSink([&problems, &previous](core::LogLevel level, std::string_view msg) {
@@ -346,9 +361,8 @@ void LineHost::Take(const std::string& text) {
         });
         DeliverHostMessageNow(line.first, line.second, line.text);
         core::Log::SetSink(std::move(previous));
-        auto* self = FindHost<LineHost>();
-        for (auto& p : problems)
-          if (self) self->Send({HostLine::Kind::Error, {}, {}, "line " + std::to_string(number) + " (" + line.second + "): " + p});
+        if (tell)
+          for (auto& p : problems) tell("line " + std::to_string(number) + " (" + line.second + "): " + p);
       });
       break;
     }
@@ -360,7 +374,7 @@ void LineHost::Take(const std::string& text) {
       core::Log::Warning("host says: " + line.text);
       break;
     default:
-      Report("a host sends msg, quit or error lines");
+      ReportHostLine(number, "a host sends msg, quit or error lines", tell);
   }
 }
 

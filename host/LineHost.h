@@ -65,6 +65,16 @@ class LineReader {
   size_t number_ = 0;
 };
 
+// One line from the game's host, wherever it came from (a socket, a page's
+// script): a `msg` is delivered between frames, `quit` runs `quit`, an
+// `error` is logged. A line that cannot be read is logged and told to the
+// host through `tell` at once ("line N: why"); every warning the game gives
+// about a message, later, through `tellLater`. Nothing a host sends can
+// stop the game.
+void TakeHostLine(std::string_view text, size_t number, const std::function<void(const std::string&)>& tell,
+                  std::function<void(const std::string&)> tellLater, const std::function<void()>& quit);
+void ReportHostLine(size_t number, const std::string& why, const std::function<void(const std::string&)>& tell);
+
 // The game's side: commands go to a host listening on a local socket, and
 // its lines become host messages, delivered between frames. A line the game
 // cannot use is logged and answered with an `error` line; nothing the host

@@ -113,6 +113,51 @@
   // A tab closed in the middle of a copy: one last try.
   window.addEventListener('pagehide', function () { if (!Module.dataKept) Module.keepData(); });
 
+  // The game's host, when the page around it supplies one before the game
+  // starts (docs/web.md): window.makeoverHost with call(command, text) and,
+  // if it has helper classes, callStatic(className, method, text). Its
+  // answers are lines of the line protocol, checked by the game as a host
+  // program's are; answer(message, text) and quit() write them for it.
+  // Without one, the game's own stand-in host answers.
+  var pageHost = window.makeoverHost;
+  if (pageHost && typeof pageHost.call === 'function') {
+    Module.pageHost = pageHost;
+    var early = [], ready = false;
+    var maxLine = 1 << 20;  // bytes, as for a host program's lines
+    var sendLine = function (line) {
+      line = String(line);
+      if (!ready) {
+        if (early.length < 1000) early.push(line);
+        else console.warn('makeover: the game is not ready; a host line was dropped');
+        return;
+      }
+      var bytes = lengthBytesUTF8(line);
+      if (bytes > maxLine) {
+        console.warn('makeover: a host line longer than ' + maxLine + ' bytes was dropped');
+        if (typeof pageHost.error === 'function') pageHost.error('longer than ' + maxLine + ' bytes, dropped');
+        return;
+      }
+      var at = Module._malloc(bytes + 1);
+      stringToUTF8(line, at, bytes + 1);
+      try { Module._makeover_host_line(at); } finally { Module._free(at); }
+    };
+    var escapeText = function (text) {
+      return String(text === undefined || text === null ? '' : text).replace(/[\\\n\r\t]/g, function (c) {
+        return { '\\': '\\\\', '\n': '\\n', '\r': '\\r', '\t': '\\t' }[c];
+      });
+    };
+    pageHost.sendLine = sendLine;
+    // To the game's message receiver, or to another object by name.
+    pageHost.answer = function (message, text, object) {
+      sendLine('msg ' + (object || 'ClientIdeMessage') + ' ' + message + ' ' + escapeText(text));
+    };
+    pageHost.quit = function () { sendLine('quit'); };
+    Module.pageHostReady = function () {
+      ready = true;
+      early.splice(0).forEach(sendLine);
+    };
+  }
+
   // The phone's back gesture (and the browser's back button) is the game's
   // back key: the page keeps one history entry of its own to catch it.
   history.pushState({ makeover: true }, '');

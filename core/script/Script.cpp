@@ -41,6 +41,13 @@ constexpr double kDefaultDrag = 0.3;      // seconds
 constexpr double kFrozenLimit = 10.0;     // real seconds a `wait` accepts a frozen game clock
 constexpr int kQuietFrames = 10;          // frames without a transfer that end a `waitnet`
 constexpr double kEpsilon = 1e-6;
+constexpr double kDefaultOutside = 30.0;  // wall-clock seconds an `outside` line waits
+
+// What the outside driver has done and no `outside` line has taken yet.
+std::vector<std::string>& OutsideDoneList() {
+  static std::vector<std::string> done;
+  return done;
+}
 
 bool ParseNumber(std::string_view s, double& out) {
   if (s.empty()) return false;
@@ -552,6 +559,16 @@ std::span<const ScriptRunner::Verb> ScriptRunner::Table(bool expectations) {
       {"quit", [](C& c) { return c.Count(0, 0); }, &ScriptRunner::Quit},
       {"waithost", [](C& c) { return c.Count(0, 1) && c.MaybeSeconds(1); }, &ScriptRunner::WaitHost},
       {"locate", [](C& c) { return c.Count(1, 1) && c.Target(1); }, &ScriptRunner::Locate},
+      {"outside",
+       [](C& c) {
+         if (!c.Count(1, 2) || !c.MaybeSeconds(2)) return false;
+         if (c.w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+             std::string::npos)
+           return true;
+         c.why = "outside: " + Quote(c.w[1]) + " is not an action name (letters, digits, _ and -)";
+         return false;
+       },
+       &ScriptRunner::Outside},
       {"drag", [](C& c) { return c.Count(2, 3) && c.Position(1) && c.Position(2) && c.MaybeSeconds(3); },
        &ScriptRunner::Drag},
       {"host", [](C& c) { return c.Count(1, 2); }, &ScriptRunner::Host},
@@ -640,6 +657,7 @@ bool ScriptRunner::Check(const std::vector<std::string>& words, std::string& why
 
 void ScriptRunner::Execute(const ScriptLine& line) {
   realWaitEnd_ = -1;
+  outsideWait_ = false;
   if (const Verb* v = Find(line.words[0], false)) (this->*v->run)(line);
 }
 
@@ -898,6 +916,38 @@ void ScriptRunner::Locate(const ScriptLine& line) {
   std::snprintf(text, sizeof text, "locate %s %.1f,%.1f", w[1].c_str(), p.x, p.y);
   if (env_.print) env_.print(text);
   else std::printf("script: %s\n", text), std::fflush(stdout);
+}
+
+void ScriptRunner::OutsideDone(std::string_view action) { OutsideDoneList().emplace_back(action); }
+
+void ScriptRunner::Outside(const ScriptLine& line) {
+  const auto& w = line.words;
+  double limit = kDefaultOutside;
+  if (w.size() > 2) ParseNumber(w[2], limit);
+  std::string action = w[1];
+  // A done from before this line belongs to nothing that waits now.
+  OutsideDoneList().clear();
+  std::string text = "outside " + action;
+  if (env_.print) env_.print(text);
+  else std::printf("script: %s\n", text.c_str()), std::fflush(stdout);
+  // The driver works in real time, whatever pace the frames keep.
+  auto start = std::chrono::steady_clock::now();
+  outsideWait_ = true;
+  pending_ = [this, &line, action, start, limit] {
+    auto& done = OutsideDoneList();
+    if (auto it = std::find(done.begin(), done.end(), action); it != done.end()) {
+      done.erase(it);
+      outsideWait_ = false;
+      return true;
+    }
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", limit);
+      outsideWait_ = false;
+      Fail(line, "expected the driver outside to do " + action + " within " + secs + " s, found it not done");
+    }
+    return false;
+  };
 }
 
 void ScriptRunner::WaitUntil(const ScriptLine& line) {

@@ -81,6 +81,13 @@ class ScriptRunner {
   // waitreal, infinity once it ended, else 0.
   double SecondsUntilDue() const;
 
+  // An `outside` line waits for whoever drives the program from outside (a
+  // browser driver's touches and keys): they come in real time, so the
+  // frames meanwhile should keep real time too.
+  bool WaitsForOutside() const { return status_ == Status::Running && outsideWait_; }
+  // The driver has done what an `outside ACTION` line asked.
+  static void OutsideDone(std::string_view action);
+
   // Headless: steps and runs fixed-step frames until the script ends or
   // `maxFrames` frames ran (-1: no limit).
   Status Run(Engine& engine, long maxFrames = -1);
@@ -115,6 +122,7 @@ class ScriptRunner {
   void Back(const ScriptLine& line);
   void Host(const ScriptLine& line);
   void Locate(const ScriptLine& line);
+  void Outside(const ScriptLine& line);
   void SetPref(const ScriptLine& line);
   void Clock(const ScriptLine& line);
   void Screenshot(const ScriptLine& line);
@@ -146,6 +154,7 @@ class ScriptRunner {
   // it is finished.
   std::function<bool()> pending_;
   double realWaitEnd_ = -1;  // real time a pending waitreal ends; -1: another command
+  bool outsideWait_ = false;  // the pending command is an `outside` line
   bool pressed_ = false;
   Vector2 pointerAt_;  // where the script last put the pointer
   size_t hostSeen_ = 0;  // host commands already looked at by `expect hostcmd`

@@ -60,6 +60,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"log \"open", "s.txt:1: a quoted text is not closed"},
       {"log \"a\"b", "s.txt:1: a quoted text must be followed by a space"},
       {"host say\"hi\"", "s.txt:1: a quote inside a word"},
+      {"outside touch/drag", "s.txt:1: outside: \"touch/drag\" is not an action name"},
+      {"outside", "s.txt:1: outside takes 1 to 2 arguments, got 0"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -325,6 +327,28 @@ TEST_F(ScriptRunTest, WaitsUseTheRightClock) {
   double shift = Time::ClockShift();
   EXPECT_EQ(Run("clock 86400"), "");
   EXPECT_DOUBLE_EQ(Time::ClockShift() - shift, 86400);
+}
+
+// outside: asks the driver, waits for its word (not one from before the
+// line), frames keep real time meanwhile, and no word fails the line.
+TEST_F(ScriptRunTest, OutsideWaitsForTheDriver) {
+  ScriptRunner::OutsideDone("touch-drag");  // stale: nobody asked yet
+  Script s;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("log before\noutside touch-drag 5\nlog after", "t.txt", s, error));
+  ScriptRunner runner(std::move(s), {.print = [this](std::string_view line) { printed.emplace_back(line); }});
+  EXPECT_EQ(runner.Step(), ScriptRunner::Status::Running);
+  EXPECT_TRUE(runner.WaitsForOutside());
+  engine.Frame();
+  EXPECT_EQ(runner.Step(), ScriptRunner::Status::Running);
+  ScriptRunner::OutsideDone("something-else");
+  EXPECT_EQ(runner.Step(), ScriptRunner::Status::Running);
+  ScriptRunner::OutsideDone("touch-drag");
+  EXPECT_EQ(runner.Step(), ScriptRunner::Status::Done);
+  EXPECT_FALSE(runner.WaitsForOutside());
+  EXPECT_EQ(printed, (std::vector<std::string>{"before", "outside touch-drag", "after"}));
+  EXPECT_EQ(Run("outside touch-drag 0.05"),
+            "t.txt:1: expected the driver outside to do touch-drag within 0.05 s, found it not done");
 }
 
 TEST_F(ScriptRunTest, PreferencesCompareByStoredType) {

@@ -11,12 +11,14 @@ player finds after closing the tab). A failing line prints as natively
 The pictures the script saved are copied to --out.
 
 A script can ask for a real touch: after `locate A` and `locate B` lines,
-`log touch-drag` makes the driver drag a finger from A to B (and rub it
-across B) through the DevTools protocol's touch events, then press Escape
-(the back key), which the script waits for.
+`outside touch-drag` makes the driver drag a finger from A to B (and rub it
+across B) through the DevTools protocol's touch events and press Escape
+(the back key); then it tells the script, which waits for that (the page's
+frames keep real time meanwhile).
 """
 import argparse
 import base64
+import json
 import pathlib
 import re
 import signal
@@ -92,10 +94,34 @@ class Run:
             self.b.call("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code,
                         nativeVirtualKeyCode=code)
 
-    def play(self, url, timeout):
-        """Loads the page and waits for the run's end; returns its status."""
+    def outside(self, action, located):
+        """Does what a script's `outside ACTION` line asks, then tells the
+        script; an action it does not know is left undone (the line fails)."""
+        if action == "touch-drag" and len(located) >= 2:
+            self.touch_drag(located[-2], located[-1])
+            self.key("Escape", 27)
+        else:
+            print("play: cannot do \"%s\" here" % action, flush=True)
+            return
+        self.b.evaluate("Module.ccall('makeover_outside_done', null, ['string'], [%s])" % json.dumps(action))
+
+    def play(self, url, timeout, before=None):
+        """Loads the page and waits for the run's end; returns its status.
+        `before` is a script file the page runs before its own (a page's
+        host, as an embedding page defines it)."""
         self.viewport()
-        self.b.call("Page.navigate", url=url)
+        added = None
+        if before:
+            added = self.b.call("Page.addScriptToEvaluateOnNewDocument",
+                                source=before.read_text(encoding="utf-8"))["identifier"]
+        try:
+            self.b.call("Page.navigate", url=url)
+            return self.wait_end(timeout)
+        finally:
+            if added:
+                self.b.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added)
+
+    def wait_end(self, timeout):
         located = []
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -114,9 +140,9 @@ class Run:
                 m = re.match(r"script: locate \S+ (-?[0-9.]+),(-?[0-9.]+)", line)
                 if m:
                     located.append((float(m.group(1)), float(m.group(2))))
-                if line.strip() == "script: touch-drag" and len(located) >= 2:
-                    self.touch_drag(located[-2], located[-1])
-                    self.key("Escape", 27)
+                m = re.match(r"script: outside (\S+)$", line.strip())
+                if m:
+                    self.outside(m.group(1), located)
                 m = re.match(r"makeover: ended with status (\d+)", line)
                 if m:
                     return int(m.group(1))
@@ -188,6 +214,7 @@ def all_cases():
     case("unsaved_notice_zh", SCRIPTS / "unsaved/notice_zh.txt", lang="zh", skip="needs a broken data folder")
     case("web_reload_keeps_progress", WEB / "reload_play.txt", WEB / "reload_check.txt")
     case("web_touch_paints_the_lips", WEB / "touch_lips.txt")
+    case("web_page_host_pays_a_watched_video", WEB / "page_host.txt", before=WEB / "page_host.js")
     case("web_failing_line", WEB / "fails.txt", status=1,
          output=r"fails\.txt:3: expected text \"12345\" on MainPanel\.coins, found \"0\"")
     case("web_malformed_line", SCRIPTS / "broken/malformed.txt", status=2,
@@ -207,6 +234,7 @@ def main():
     ap.add_argument("--lang")
     ap.add_argument("--consent", choices=("yes", "no"))
     ap.add_argument("--query", action="append", default=[], help="more of the page address (name=value)")
+    ap.add_argument("--before", type=pathlib.Path, help="a script the page runs before its own (a page's host)")
     ap.add_argument("--expect-status", type=int, default=0)
     ap.add_argument("--expect-output", help="a regex the output must match")
     ap.add_argument("--out", type=pathlib.Path, help="where the saved pictures go")
@@ -231,7 +259,7 @@ def main():
             run = Run(browser, size, args.scale, args.out, args.verbose)
             extra = list(args.query) + (["consent=" + args.consent] if args.consent else [])
             t0 = time.time()
-            status = run.play(page_url(base, args.script, args.lang, "play", True, extra), args.timeout)
+            status = run.play(page_url(base, args.script, args.lang, "play", True, extra), args.timeout, args.before)
             if args.measure:
                 print("play: seconds %.2f" % (time.time() - t0), flush=True)
             if args.page_shot:
@@ -259,7 +287,8 @@ def main():
             name = c["name"]
             run = Run(browser, size, args.scale, args.out and args.out / name, args.verbose)
             data = re.sub(r"[^A-Za-z0-9_-]", "_", name)[:60]
-            status = run.play(page_url(base, c["first"], c["lang"], data, True, c["query"]), args.timeout)
+            status = run.play(page_url(base, c["first"], c["lang"], data, True, c["query"]), args.timeout,
+                              c.get("before"))
             run.collect(data, "")
             if status == 0 and c["then"]:
                 status = run.play(page_url(base, c["then"], c["lang"], data, False, c["query"]), args.timeout) \
