@@ -9,6 +9,11 @@ set(MAKEOVER_WEB_FONT "" CACHE FILEPATH "The font packed into the page (tools/bu
 # The game throws and catches exceptions (JSON at every boundary).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The game's code is compiled to bitcode and optimised once, at the link:
+# a file then compiles in half the time, as the templates every file takes
+# from the headers are optimised once instead of in each of them.
+add_compile_options(-flto)
+add_link_options(-flto)
 # libc++ 13 has coroutines only as std::experimental (core/time/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

@@ -60,10 +60,20 @@
   // The data folder is read from IndexedDB before the game starts, so the
   // first scene finds the player's progress.
   Module.preRun = Module.preRun || [];
+  // Each folder is a database of its own, so a page reads only its own
+  // folder and two tabs with different folders never overwrite each other.
+  // The art as drawn (core/platform/ArtCache.h, under HOME's .cache) is
+  // kept in the browser too, so that a later visit need not draw it again.
+  var artDir = '/home/web_user/.cache/makeover/art';
+  var keepArt = query.get('art-cache') !== 'off';
   Module.preRun.push(function () {
     var FS = Module.FS;
-    FS.mkdir('/data');
-    FS.mount(Module.IDBFS, {}, '/data');
+    FS.mkdirTree(dataDir);
+    FS.mount(Module.IDBFS, {}, dataDir);
+    if (keepArt) {
+      FS.mkdirTree(artDir);
+      FS.mount(Module.IDBFS, {}, artDir);
+    }
     Module.addRunDependency('makeover-data');
     var loaded = new Promise(function (resolve) {
       FS.syncfs(true, function (err) {
@@ -72,10 +82,7 @@
       });
     });
     Promise.all([loaded].concat(fetched)).then(function (results) {
-      var exists = true;
-      try { FS.stat(dataDir); } catch (e) { exists = false; }
-      if (exists && query.get('fresh') === '1') removeTree(dataDir);
-      if (!exists) FS.mkdir(dataDir);
+      if (query.get('fresh') === '1') removeTree(dataDir);
       results.slice(1).forEach(function (file) {
         var folder = file[0].slice(0, file[0].lastIndexOf('/'));
         FS.mkdirTree(folder);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/render/Texture2D.h"
+#include "core/store/Durable.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
@@ -194,6 +195,8 @@ void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& pictur
   }
   s.used += static_cast<int64_t>(kHeader + px.size());
   Trim(s, dir);
+  // A page keeps its files in the browser's storage only when asked.
+  KeepDataFolder();
 }
 
 }  // namespace core

@@ -73,8 +73,63 @@ class WebSocket:
                 return message.decode("utf-8", "replace")
 
 
+class Page:
+    """One tab of the browser, driven over a WebSocket of its own (so pages
+    can be driven from threads of their own)."""
+
+    def __init__(self, url, enable=True):
+        self.ws = WebSocket(url)
+        self.next_id = 0
+        self.events = []
+        if enable:
+            self.call("Runtime.enable")
+            self.call("Page.enable")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        my = self.next_id
+        self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("id") == my:
+                if "error" in msg:
+                    raise RuntimeError("%s: %s" % (method, msg["error"].get("message")))
+                return msg.get("result", {})
+            if "method" in msg:
+                self.events.append(msg)
+
+    def pump(self, seconds):
+        """Collects events for up to `seconds`; returns the ones that came
+        (at once when some are already waiting)."""
+        if not self.events:
+            self.ws.sock.settimeout(max(0.01, seconds))
+            try:
+                msg = json.loads(self.ws.recv())
+                if "method" in msg:
+                    self.events.append(msg)
+            except (socket.timeout, TimeoutError):
+                pass
+            finally:
+                self.ws.sock.settimeout(60)
+        out, self.events = self.events, []
+        return out
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("page: " + r["exceptionDetails"].get("text", "exception"))
+        return r.get("result", {}).get("value")
+
+    def close(self):
+        try:
+            self.ws.sock.close()
+        except OSError:
+            pass
+
+
 class Browser:
-    """Headless Chromium with one page, driven through the DevTools protocol."""
+    """Headless Chromium, driven through the DevTools protocol: its first
+    tab is `page` (and call/pump/evaluate go to it); new_page opens more."""
 
     def __init__(self, chromium=None):
         self.profile = tempfile.mkdtemp(prefix="makeover-chromium-")
@@ -94,48 +149,31 @@ class Browser:
                 self.close()
                 raise RuntimeError("chromium did not start")
             time.sleep(0.05)
-        port = int(port_file.read_text().split()[0])
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as r:
+        self.port = int(port_file.read_text().split()[0])
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as r:
             targets = json.load(r)
         page = next(t for t in targets if t.get("type") == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"])
-        self.next_id = 0
-        self.events = []
-        self.call("Runtime.enable")
-        self.call("Page.enable")
+        self.page = Page(page["webSocketDebuggerUrl"])
+
+    def new_page(self):
+        """A tab in a window of its own: a tab behind another is hidden, and
+        a hidden page gets no animation frames (the game would stand still)."""
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % self.port, timeout=10) as r:
+            browser = Page(json.load(r)["webSocketDebuggerUrl"], enable=False)
+        try:
+            target = browser.call("Target.createTarget", url="about:blank", newWindow=True)["targetId"]
+        finally:
+            browser.close()
+        return Page("ws://127.0.0.1:%d/devtools/page/%s" % (self.port, target))
 
     def call(self, method, **params):
-        self.next_id += 1
-        my = self.next_id
-        self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
-        while True:
-            msg = json.loads(self.ws.recv())
-            if msg.get("id") == my:
-                if "error" in msg:
-                    raise RuntimeError("%s: %s" % (method, msg["error"].get("message")))
-                return msg.get("result", {})
-            if "method" in msg:
-                self.events.append(msg)
+        return self.page.call(method, **params)
 
     def pump(self, seconds):
-        """Collects events for up to `seconds`; returns the ones that came."""
-        self.ws.sock.settimeout(max(0.01, seconds))
-        try:
-            msg = json.loads(self.ws.recv())
-            if "method" in msg:
-                self.events.append(msg)
-        except (socket.timeout, TimeoutError):
-            pass
-        finally:
-            self.ws.sock.settimeout(60)
-        out, self.events = self.events, []
-        return out
+        return self.page.pump(seconds)
 
     def evaluate(self, expression):
-        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
-        if "exceptionDetails" in r:
-            raise RuntimeError("page: " + r["exceptionDetails"].get("text", "exception"))
-        return r.get("result", {}).get("value")
+        return self.page.evaluate(expression)
 
     def close(self):
         if getattr(self, "proc", None) and self.proc.poll() is None:
@@ -145,4 +183,3 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
         shutil.rmtree(self.profile, ignore_errors=True)
-

@@ -19,10 +19,12 @@ frames keep real time meanwhile).
 import argparse
 import base64
 import json
+import os
 import pathlib
 import re
 import signal
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -51,19 +53,20 @@ def fails_as_expected(run, status, case):
     """A case meant to fail passes when it fails with its status and line."""
     want = case.get("status", 0)
     if want and status == want and not re.search(case["output"], "\n".join(run.output)):
-        print("play: the output does not match \"%s\"" % case["output"], flush=True)
+        run.say("play: the output does not match \"%s\"" % case["output"])
         return False
     return status == want
 
 
 class Run:
-    def __init__(self, browser, size, scale, out, verbose):
+    def __init__(self, browser, size, scale, out, verbose, say=None):
         self.b = browser
         self.w, self.h = size
         self.scale = scale
         self.out = out
         self.verbose = verbose
         self.output = []
+        self.say = say or (lambda text: print(text, flush=True))
 
     def viewport(self):
         self.b.call("Emulation.setDeviceMetricsOverride", width=round(self.w / self.scale),
@@ -101,7 +104,7 @@ class Run:
             self.touch_drag(located[-2], located[-1])
             self.key("Escape", 27)
         else:
-            print("play: cannot do \"%s\" here" % action, flush=True)
+            self.say("play: cannot do \"%s\" here" % action)
             return
         self.b.evaluate("Module.ccall('makeover_outside_done', null, ['string'], [%s])" % json.dumps(action))
 
@@ -136,7 +139,7 @@ class Run:
                     continue
                 self.output.append(line)
                 if self.verbose or not line.startswith("script: locate"):
-                    print(line, flush=True)
+                    self.say(line)
                 m = re.match(r"script: locate \S+ (-?[0-9.]+),(-?[0-9.]+)", line)
                 if m:
                     located.append((float(m.group(1)), float(m.group(2))))
@@ -148,7 +151,7 @@ class Run:
                     return int(m.group(1))
                 if line.startswith("page error:"):
                     return 3
-        print("play: the page did not end the run within %d s" % timeout, flush=True)
+        self.say("play: the page did not end the run within %d s" % timeout)
         return 4
 
     def wait_kept(self, seconds=20):
@@ -222,12 +225,84 @@ def all_cases():
     return [c for c in cases if not c.get("skip")]
 
 
+def play_case(page, base, c, args, size, say):
+    """Plays one case of --all on `page`; true when it passed."""
+    run = Run(page, size, args.scale, args.out and args.out / c["name"], args.verbose, say)
+    if c.get("page"):
+        return run.play(base + c["page"], 120) == 0
+    data = re.sub(r"[^A-Za-z0-9_-]", "_", c["name"])[:60]
+    status = run.play(page_url(base, c["first"], c["lang"], data, True, c["query"]), args.timeout, c.get("before"))
+    run.collect(data, "")
+    if status == 0 and c["then"]:
+        status = run.play(page_url(base, c["then"], c["lang"], data, False, c["query"]), args.timeout) \
+            if run.wait_kept() else 5
+        run.collect(data, "then_")
+    ok = fails_as_expected(run, status, c)
+    if not ok:
+        say("play: status %d" % status)
+    return ok
+
+
+def play_all(browser, base, cases, args, size):
+    """Every case, on --jobs pages of the one browser at once; each case's
+    output is printed in one piece when it ends."""
+    start = time.time()
+    todo = list(cases)
+    failed = []
+    lock = threading.Lock()
+    jobs = max(1, min(args.jobs, len(todo)))
+    pages = [browser.page] + [browser.new_page() for _ in range(jobs - 1)]
+
+    def worker(page):
+        while True:
+            with lock:
+                if not todo:
+                    return
+                c = todo.pop(0)
+            t0 = time.time()
+            lines = []
+            say = (lambda text: print(text, flush=True)) if jobs == 1 else lines.append
+            try:
+                ok = play_case(page, base, c, args, size, say)
+            except Exception as e:  # a broken page connection fails the case, not the run
+                lines.append("play: %s" % e)
+                ok = False
+            with lock:
+                for line in lines:
+                    print(line)
+                print("play: %-40s %s (%.0f s)" % (c["name"], "ok" if ok else "FAILED", time.time() - t0),
+                      flush=True)
+                if not ok:
+                    failed.append(c["name"])
+
+    threads = [threading.Thread(target=worker, args=(p,)) for p in pages]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for p in pages[1:]:
+        p.close()
+    print("play: %d of %d flow scripts passed in the browser (%.0f s, %d pages at once)%s"
+          % (len(cases) - len(failed), len(cases), time.time() - start, jobs,
+             "; failed: " + ", ".join(sorted(failed)) if failed else ""), flush=True)
+    return 1 if failed else 0
+
+
+def default_jobs():
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("script", nargs="?", type=pathlib.Path)
     ap.add_argument("--then", type=pathlib.Path)
     ap.add_argument("--all", action="store_true")
     ap.add_argument("--only", help="with --all: the cases whose names match this regex")
+    ap.add_argument("-j", "--jobs", type=int, default=default_jobs(),
+                    help="with --all: pages played at once (default: the cores this may use)")
     ap.add_argument("--build", default=str(ROOT / "build-web"))
     ap.add_argument("--size", default="1080x1920", help="screen pixels (the page is this / --scale)")
     ap.add_argument("--scale", type=float, default=2.0, help="device pixel ratio")
@@ -270,7 +345,10 @@ def main():
                 if not run.wait_kept():
                     print("play: the progress was not kept in the browser's storage", flush=True)
                     return 5
+                t0 = time.time()
                 status = run.play(page_url(base, args.then, args.lang, "play", False, extra), args.timeout)
+                if args.measure:
+                    print("play: seconds then %.2f" % (time.time() - t0), flush=True)
                 run.collect("play", "then_")
             if args.expect_output and not re.search(args.expect_output, "\n".join(run.output)):
                 print("play: the output does not match \"%s\"" % args.expect_output, flush=True)
@@ -279,39 +357,11 @@ def main():
                 print("play: status %d, expected %d" % (status, args.expect_status), flush=True)
                 return status or 1
             return 0
-        failed = []
-        start = time.time()
         cases = [c for c in all_cases() if not args.only or re.search(args.only, c["name"])]
-        for c in cases:
-            t0 = time.time()
-            name = c["name"]
-            run = Run(browser, size, args.scale, args.out and args.out / name, args.verbose)
-            data = re.sub(r"[^A-Za-z0-9_-]", "_", name)[:60]
-            status = run.play(page_url(base, c["first"], c["lang"], data, True, c["query"]), args.timeout,
-                              c.get("before"))
-            run.collect(data, "")
-            if status == 0 and c["then"]:
-                status = run.play(page_url(base, c["then"], c["lang"], data, False, c["query"]), args.timeout) \
-                    if run.wait_kept() else 5
-                run.collect(data, "then_")
-            ok = fails_as_expected(run, status, c)
-            print("play: %-40s %s (%.0f s)" % (name, "ok" if ok else "FAILED, status %d" % status,
-                                                time.time() - t0), flush=True)
-            if not ok:
-                failed.append(name)
         # The HTTP status table, through the browser's fetch.
-        t0 = time.time()
-        run = Run(browser, size, args.scale, None, args.verbose)
-        ok = run.play(base + "http_table.html", 120) == 0
-        print("play: %-40s %s (%.0f s)" % ("http_status_table", "ok" if ok else "FAILED", time.time() - t0),
-              flush=True)
-        cases.append({"name": "http_status_table"})
-        if not ok:
-            failed.append("http_status_table")
-        print("play: %d of %d flow scripts passed in the browser (%.0f s)%s"
-              % (len(cases) - len(failed), len(cases), time.time() - start,
-                 "; failed: " + ", ".join(failed) if failed else ""), flush=True)
-        return 1 if failed else 0
+        if not args.only or re.search(args.only, "http_status_table"):
+            cases.append(dict(name="http_status_table", page="http_table.html"))
+        return play_all(browser, base, cases, args, size)
     finally:
         browser.close()
         server.shutdown()

@@ -72,8 +72,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_body(404, b"not found\n", "text/plain")
 
     def send_file(self, file):
+        # The browser asks again each time (no-cache), and an unchanged file
+        # is answered with 304: the page's .wasm and .data come from the
+        # browser's cache, and the compiled .wasm from its code cache.
+        st = file.stat()
+        tag = '"%x-%x"' % (st.st_mtime_ns, st.st_size)
+        if self.headers.get("If-None-Match") == tag:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         body = file.read_bytes()
-        extra = {}
+        extra = {"ETag": tag, "Vary": "Accept-Encoding"}
         if "gzip" in self.headers.get("Accept-Encoding", "") and file.suffix in (".js", ".wasm", ".data", ".html"):
             key = (str(file), file.stat().st_mtime)
             with self.lock:
