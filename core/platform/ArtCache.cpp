@@ -27,9 +27,13 @@ namespace {
 constexpr char kMagic[8] = {'M', 'K', 'A', 'R', 'T', '1', 0, 0};
 constexpr size_t kHeader = 40;
 
+// A page reads the whole folder at every start: there it keeps only about
+// what a start draws (31 MiB at 1080x1920).
+constexpr uint64_t kArtPageLimit = 40u << 20;
+
 struct ArtCacheState {
   fs::path folder;  // empty: the default
-  uint64_t limit = 256u << 20;
+  uint64_t limit = kFilesCopiedToBrowser ? kArtPageLimit : 256u << 20;
   bool writable = true;
   int64_t used = -1;  // bytes in the folder; -1: not counted yet
   unsigned serial = 0;
@@ -153,9 +157,10 @@ std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
   if (Get64(b + 32) != Checksum(b + kHeader, bytes.size() - kHeader)) return refuse("is damaged");
   auto tex = std::make_shared<Texture2D>(static_cast<int>(pw), static_cast<int>(ph));
   if (!tex->LoadRawTextureData(b + kHeader, bytes.size() - kHeader)) return nullptr;
-  // Used now: the last to go when the folder is trimmed.
+  // Used now: the last to go when the folder is trimmed (a page trims
+  // nothing, see Store).
   std::error_code ec;
-  fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+  if (!kFilesCopiedToBrowser) fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
   return tex;
 }
 
@@ -172,6 +177,9 @@ void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& pictur
   fs::create_directories(dir, ec);
   if (ec) return giveUp(ec.message());
   if (s.used < 0) s.used = FolderBytes(dir);
+  // A page keeps what was drawn first (the start's art, wanted at every
+  // start) and adds nothing once full.
+  if (kFilesCopiedToBrowser && static_cast<uint64_t>(s.used) + kHeader + picture.RawData().size() > s.limit) return;
 
   const std::vector<uint8_t>& px = picture.RawData();
   unsigned char header[kHeader] = {};

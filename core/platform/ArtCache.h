@@ -5,7 +5,10 @@
 // size; one that is damaged or made from other bytes is never used (it is
 // drawn again and replaced). Entries are written through a temporary file
 // renamed into place; when the folder cannot be written the cache only
-// reads; the oldest entries go once the folder passes its limit.
+// reads; the oldest entries go once the folder passes its limit. A page
+// keeps the folder in the browser's storage (app/web/page.js), which it
+// reads whole at every start: there it holds what was drawn first, up to a
+// smaller limit, and nothing is trimmed.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

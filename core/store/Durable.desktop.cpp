@@ -2,6 +2,8 @@
 
 namespace core {
 
+const bool kFilesCopiedToBrowser = false;
+
 // Written files are on disk already.
 void KeepDataFolder() {}
 

@@ -9,4 +9,9 @@ namespace core {
 // web a failed copy is logged and tried again, never taken as kept.
 void KeepDataFolder();
 
+// A page's folders live in memory: each is read whole from the browser's
+// storage at the start and a changed file (a changed time too) is copied
+// back whole, so a big cache costs every start and a touched file a copy.
+extern const bool kFilesCopiedToBrowser;
+
 }  // namespace core

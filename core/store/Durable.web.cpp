@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 namespace core {
+
+const bool kFilesCopiedToBrowser = true;
+
 namespace {
 
 // The page (app/web/page.js) owns the copy: one at a time, another after it
