@@ -95,6 +95,29 @@
     });
   });
 
+  // Copies one folder (a mount of its own) to IndexedDB.
+  function copyToBrowser(path, done) {
+    Module.IDBFS.syncfs(Module.FS.lookupPath(path).node.mount, false, done);
+  }
+
+  // The art cache is copied when the drawing has stopped for a while (a
+  // start draws dozens of pictures), on its own, never in the way of the
+  // data folder's copies; a failed copy only means drawing again next time.
+  var artTimer = null, artCopying = false;
+  Module.keepArt = function () {
+    if (!keepArt) return;
+    if (artTimer) clearTimeout(artTimer);
+    artTimer = setTimeout(function () {
+      artTimer = null;
+      if (artCopying) { Module.keepArt(); return; }
+      artCopying = true;
+      copyToBrowser(artDir, function (err) {
+        artCopying = false;
+        if (err) console.warn('makeover: the art cache was not kept (' + err + ')');
+      });
+    }, 1500);
+  };
+
   // Copies the data folder to IndexedDB: one copy at a time, one more when
   // something was saved meanwhile, again after a failure. Until a copy
   // succeeds the progress is not called kept.
@@ -106,7 +129,8 @@
     if (retry) { clearTimeout(retry); retry = null; }
     syncing = true;
     again = false;
-    Module.FS.syncfs(false, function (err) {
+    // Only the data folder: the art cache must never hold the progress up.
+    copyToBrowser(dataDir, function (err) {
       syncing = false;
       if (err) {
         console.warn('makeover: progress not kept in the browser yet (' + err + '); trying again in 2 s');

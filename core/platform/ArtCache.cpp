@@ -204,7 +204,7 @@ void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& pictur
   s.used += static_cast<int64_t>(kHeader + px.size());
   Trim(s, dir);
   // A page keeps its files in the browser's storage only when asked.
-  KeepDataFolder();
+  KeepCacheFolder();
 }
 
 }  // namespace core

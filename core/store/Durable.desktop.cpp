@@ -6,5 +6,6 @@ const bool kFilesCopiedToBrowser = false;
 
 // Written files are on disk already.
 void KeepDataFolder() {}
+void KeepCacheFolder() {}
 
 }  // namespace core

@@ -8,6 +8,9 @@ namespace core {
 // Called after a preference save or a saved picture. Returns at once; on the
 // web a failed copy is logged and tried again, never taken as kept.
 void KeepDataFolder();
+// Called after a cache entry was written: on the web the cache folder is
+// copied too, a while after the last one, never before the data folder.
+void KeepCacheFolder();
 
 // A page's folders live in memory: each is read whole from the browser's
 // storage at the start and a changed file (a changed time too) is copied

@@ -14,8 +14,13 @@ EM_JS(void, makeover_keep_data, (), {
   if (Module.keepData) Module.keepData();
 });
 
+EM_JS(void, makeover_keep_art, (), {
+  if (Module.keepArt) Module.keepArt();
+});
+
 }  // namespace
 
 void KeepDataFolder() { makeover_keep_data(); }
+void KeepCacheFolder() { makeover_keep_art(); }
 
 }  // namespace core

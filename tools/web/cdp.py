@@ -85,10 +85,16 @@ class Page:
             self.call("Runtime.enable")
             self.call("Page.enable")
 
-    def call(self, method, **params):
+    def send(self, method, **params):
+        """Sends a command without waiting for its answer (a finger's moves
+        go at their own pace, whatever the page's frames take); the answer
+        is skipped when it comes."""
         self.next_id += 1
-        my = self.next_id
-        self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        return self.next_id
+
+    def call(self, method, **params):
+        my = self.send(method, **params)
         while True:
             msg = json.loads(self.ws.recv())
             if msg.get("id") == my:
@@ -168,6 +174,9 @@ class Browser:
 
     def call(self, method, **params):
         return self.page.call(method, **params)
+
+    def send(self, method, **params):
+        return self.page.send(method, **params)
 
     def pump(self, seconds):
         return self.page.pump(seconds)

@@ -88,7 +88,7 @@ class Run:
             for i in range(1, steps + 1):
                 t = i / steps
                 x, y = self.to_css(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
-                self.b.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y, "id": 1}])
+                self.b.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y, "id": 1}])
                 time.sleep(0.02)
         self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
@@ -101,8 +101,10 @@ class Run:
         """Does what a script's `outside ACTION` line asks, then tells the
         script; an action it does not know is left undone (the line fails)."""
         if action == "touch-drag" and len(located) >= 2:
+            t0 = time.time()
             self.touch_drag(located[-2], located[-1])
             self.key("Escape", 27)
+            self.say("play: touch-drag done in %.1f s" % (time.time() - t0))
         else:
             self.say("play: cannot do \"%s\" here" % action)
             return
