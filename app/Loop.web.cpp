@@ -21,6 +21,9 @@ FrameLoop* g_loop = nullptr;
 // A browser frame that came late (a tab in the background) does not make up
 // for more than this.
 constexpr double kLongestOwed = 0.25;
+// A scripted page's fixed steps per browser frame, by time: each picture
+// costs about as much as a few dozen steps, and nobody waits to see them.
+constexpr auto kScriptedShare = std::chrono::milliseconds(100);
 
 void OneBrowserFrame() {
   FrameLoop& loop = *g_loop;
@@ -45,7 +48,7 @@ void OneBrowserFrame() {
     // Scripted play: as many fixed steps as fit in a browser frame's share,
     // then one picture of where they got to.
     owed = 0;
-    auto until = now + std::chrono::milliseconds(25);
+    auto until = now + kScriptedShare;
     do more = loop.frame();
     while (more && Clock::now() < until && !realTime());
     // Also after the last step: the page keeps showing where the run ended.

@@ -249,7 +249,12 @@ def play_all(browser, base, cases, args, size):
     """Every case, on --jobs pages of the one browser at once; each case's
     output is printed in one piece when it ends."""
     start = time.time()
-    todo = list(cases)
+    # The longest first (by lines, screenshots weighing most), so that no
+    # page is left with a long one at the end while the others stand idle.
+    def weight(c):
+        text = "".join(f.read_text(encoding="utf-8") for f in (c.get("first"), c.get("then")) if f)
+        return len(text.splitlines()) + 20 * text.count("\nscreenshot ")
+    todo = sorted(cases, key=weight, reverse=True)
     failed = []
     lock = threading.Lock()
     jobs = max(1, min(args.jobs, len(todo)))
