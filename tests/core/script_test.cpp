@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -347,8 +348,13 @@ TEST_F(ScriptRunTest, OutsideWaitsForTheDriver) {
   EXPECT_EQ(runner.Step(), ScriptRunner::Status::Done);
   EXPECT_FALSE(runner.WaitsForOutside());
   EXPECT_EQ(printed, (std::vector<std::string>{"before", "outside touch-drag", "after"}));
-  EXPECT_EQ(Run("outside touch-drag 0.05"),
-            "t.txt:1: expected the driver outside to do touch-drag within 0.05 s, found it not done");
+  // No word: the line fails after its wall-clock limit, however many
+  // frames run meanwhile.
+  ASSERT_TRUE(Script::Parse("outside touch-drag 0.05", "t.txt", s, error));
+  ScriptRunner alone(std::move(s), {.print = [](std::string_view) {}});
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (alone.Step() == ScriptRunner::Status::Running && std::chrono::steady_clock::now() < until) engine.Frame();
+  EXPECT_EQ(alone.Message(), "t.txt:1: expected the driver outside to do touch-drag within 0.05 s, found it not done");
 }
 
 TEST_F(ScriptRunTest, PreferencesCompareByStoredType) {
