@@ -98,6 +98,9 @@ std::shared_ptr<Texture2D> TextureFor(std::string_view path, int w, int h, const
   auto tex = LoadImageFile(file, w, h);
   if (!tex) return nullptr;  // the decoder logged why
   tex->name = std::string(path);
+  // Decoded again (through the art cache for SVG) if the bytes are wanted
+  // after the renderer took its copy.
+  tex->SetSource([file, w, h] { return LoadImageFile(file, w, h); });
   s.textures.emplace(key, tex);
   return tex;
 }

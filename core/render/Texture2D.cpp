@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/util/Log.h"
+
 namespace core {
 
 namespace {
@@ -21,7 +23,57 @@ Texture2D::Texture2D(int width, int height)
   MarkAllDirty();
 }
 
+const std::vector<uint8_t>& Texture2D::RawData() const {
+  KeepBytes();
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture2D::MutableRawData() {
+  MarkAllDirty();
+  return pixels_;
+}
+
+void Texture2D::EnsureBytes() const {
+  if (!pixels_.empty()) return;
+  std::shared_ptr<Texture2D> again = source_ ? source_() : nullptr;
+  if (again && again->width_ == width_ && again->height_ == height_ && again->pixels_.size() == ByteCount()) {
+    pixels_.swap(again->pixels_);
+    return;
+  }
+  Log::Warning("texture: \"" + name + "\" cannot be decoded again; it shows clear");
+  pixels_.assign(ByteCount(), 0);
+  measured_ = false;
+}
+
+void Texture2D::KeepBytes() const {
+  EnsureBytes();
+  keep_ = true;
+}
+
+void Texture2D::EditBytes() {
+  KeepBytes();
+  source_ = nullptr;  // the file no longer says what the bytes are
+}
+
+void Texture2D::Overwrite() {
+  if (pixels_.empty()) pixels_.resize(ByteCount());
+  keep_ = true;
+  source_ = nullptr;
+}
+
+void Texture2D::DropBytesIfLoaded() {
+  if (!source_ || keep_ || HasDirty() || pixels_.empty()) return;
+  Measure();  // what drawing asks of the picture stays known without the bytes
+  std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::SetSource(Source source) {
+  source_ = std::move(source);
+  keep_ = false;  // the bytes are what the source gives: nobody has read them as a layer yet
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  KeepBytes();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width_)];
@@ -35,6 +87,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  EditBytes();
   uint8_t* p = &pixels_[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width_)];
   p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
   MarkDirty(x, y, 1, 1);
@@ -45,25 +98,29 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture2D::LoadRawTextureData(const uint8_t* bytes, size_t size) {
-  if (!bytes || size != pixels_.size()) return false;
+  if (!bytes || size != ByteCount()) return false;
+  Overwrite();
   std::memcpy(pixels_.data(), bytes, size);
   MarkAllDirty();
   return true;
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
+  KeepBytes();
   std::vector<Color32> out(static_cast<size_t>(width_) * height_);
   std::memcpy(out.data(), pixels_.data(), pixels_.size());
   return out;
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
-  if (colors.size() * 4 != pixels_.size()) return;
+  if (colors.size() * 4 != ByteCount()) return;
+  Overwrite();
   std::memcpy(pixels_.data(), colors.data(), pixels_.size());
   MarkAllDirty();
 }
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
+  EditBytes();
   measured_ = false;
   tilesMeasured_ = false;
   int x0 = std::max(0, x), y0 = std::max(0, y);
@@ -94,6 +151,7 @@ void Texture2D::Apply() {
 
 void Texture2D::Measure() const {
   if (measured_) return;
+  EnsureBytes();
   bool clear = true, opaque = true;
   for (size_t i = 3; i < pixels_.size() && (clear || opaque); i += 4) {
     clear = clear && pixels_[i] == 0;
@@ -147,10 +205,13 @@ bool Texture2D::AllOpaque() const {
 
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
   gpu_ = std::move(gpu);
-  if (gpu_) {
-    gpu_->Upload(pixels_.data(), width_, height_, 0, 0, width_, height_);
-    gpu_->SetFilter(filterMode);
-  }
+  if (!gpu_) return;
+  EnsureBytes();
+  gpu_->Upload(pixels_.data(), width_, height_, 0, 0, width_, height_);
+  gpu_->SetFilter(filterMode);
+  // The renderer holds all of it now.
+  dirtyW_ = dirtyH_ = 0;
+  DropBytesIfLoaded();
 }
 
 }  // namespace core

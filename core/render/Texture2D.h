@@ -1,7 +1,10 @@
 #pragma once
 // An 8-bit RGBA texture: a CPU byte copy (bottom row first) and, once drawn,
-// a renderer texture that Apply brings level with the bytes.
+// a renderer texture that Apply brings level with the bytes. A picture
+// decoded from a file gives its byte copy up once the renderer holds its own
+// and decodes it again when the bytes are wanted (a new renderer, a read).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +42,10 @@ class Texture2D {
   void SetPixel32(int x, int y, Color32 c);
   void SetPixel(int x, int y, Color c);
   // Bytes R, G, B, A per pixel, rows bottom first: 4 * (x + y * width).
-  const std::vector<uint8_t>& RawData() const { return pixels_; }
-  std::vector<uint8_t>& MutableRawData() { MarkAllDirty(); return pixels_; }
+  // Reading them keeps them from then on (a layer that is read once is
+  // read again); writing them also forgets where they came from.
+  const std::vector<uint8_t>& RawData() const;
+  std::vector<uint8_t>& MutableRawData();
   // Copies `bytes` (exactly width * height * 4) into the texture.
   bool LoadRawTextureData(const uint8_t* bytes, size_t size);
   std::vector<Color32> GetPixels32() const;
@@ -71,15 +76,34 @@ class Texture2D {
   static constexpr int kCoverTile = 64;
   Cover TileCover(int tx, int ty) const;
 
-  // The platform layer attaches the renderer texture the first time it draws.
+  // The platform layer attaches the renderer texture the first time it draws
+  // (and again for a new renderer).
   GpuTexture* Gpu() const { return gpu_.get(); }
   void AttachGpu(std::unique_ptr<GpuTexture> gpu);
+
+  // Decodes the same picture again, or null. Set by the loader of a file
+  // picture right after it filled the bytes; from then on the byte copy is
+  // let go after an upload, until the bytes are read or written.
+  using Source = std::function<std::shared_ptr<Texture2D>()>;
+  void SetSource(Source source);
+  // False while the byte copy is let go.
+  bool HasBytes() const { return !pixels_.empty(); }
   // Bytes uploaded by the last Apply (for tests and benchmarks).
   size_t LastUploadBytes() const { return lastUpload_; }
 
  private:
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  size_t ByteCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+  // The bytes as they stand, decoded again if they were let go.
+  void EnsureBytes() const;
+  // For a read: bytes there and kept. For a write: also no source any more.
+  void KeepBytes() const;
+  void EditBytes();
+  void Overwrite();  // all bytes are about to be written: none need decoding
+  void DropBytesIfLoaded();
+  mutable std::vector<uint8_t> pixels_;
+  Source source_;
+  mutable bool keep_ = false;
   int dirtyX_ = 0, dirtyY_ = 0, dirtyW_ = 0, dirtyH_ = 0;
   uint64_t version_ = 0;
   size_t lastUpload_ = 0;

@@ -9,6 +9,7 @@
 
 #include "core/Engine.h"
 #include "core/assets/Resources.h"
+#include "core/platform/ArtCache.h"
 #include "core/platform/Device.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/SdlPlatform.h"
@@ -680,6 +681,120 @@ TEST_F(RenderTest, HeadlessScreenResizeRefitsCanvases) {
   engine->Frame();
   EXPECT_TRUE(Near(At(119, 299), kGreen));  // the texture came back on the new target
   EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 1.2f, 1e-5f);
+}
+
+// Pictures decoded from files let their bytes go once the renderer holds
+// them, and decode them again when they are wanted: on a new target, for a
+// read, for an edit.
+class PictureBytesTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    root = fs::temp_directory_path() / ("picture_bytes_test_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Art");
+    ArtCache::SetFolder(root / "cache");
+    // The quadrants of Quadrants(), top row first as files are.
+    unsigned char px[] = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(WritePngFile(root / "Art" / "quad.png", px, 2, 2));
+    std::ofstream(root / "Art" / "half.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+        << R"(<rect x="0" y="0" width="10" height="10" fill="#ff0000"/></svg>)";
+    previous = Resources::Root();
+    Resources::SetRoot(root);
+  }
+  void TearDown() override {
+    Resources::SetRoot(previous);
+    ArtCache::SetFolder({});
+    fs::remove_all(root);
+    RenderTest::TearDown();
+  }
+  // The picture stretched over the whole screen, texels kept sharp.
+  void Show(const std::shared_ptr<Sprite>& sprite) {
+    sprite->texture->filterMode = FilterMode::Point;
+    auto* img = SceneObject::Create("picture", MakeCanvas())->AddComponent<Image>();
+    LayoutRect& l = img->GetTransform().Layout();
+    l.anchorMin = {0, 0};
+    l.anchorMax = {1, 1};
+    l.sizeDelta = {0, 0};
+    img->sprite = sprite;
+    engine->Frame();
+    platform->DrawFrame();
+  }
+  void ExpectQuadrants(int w, int h, Color32 bottomLeft = kRed) {
+    EXPECT_TRUE(Near(At(w / 4, h / 4), bottomLeft));
+    EXPECT_TRUE(Near(At(3 * w / 4, h / 4), kGreen));
+    EXPECT_TRUE(Near(At(w / 4, 3 * h / 4), kBlue));
+    EXPECT_TRUE(Near(At(3 * w / 4, 3 * h / 4), kWhite));
+  }
+  fs::path root, previous;
+};
+
+TEST_F(PictureBytesTest, ADrawnPictureLetsItsBytesGoAndIsTheSameOnANewTarget) {
+  auto quad = Resources::LoadSprite("Art/quad");
+  ASSERT_TRUE(quad);
+  Texture2D& tex = *quad->texture;
+  EXPECT_TRUE(tex.HasBytes()) << "not drawn yet";
+  Show(quad);
+  ExpectQuadrants(200, 200);
+  EXPECT_FALSE(tex.HasBytes());
+  EXPECT_TRUE(tex.AllOpaque()) << "known without the bytes";
+  // A new offscreen target (as after a lost renderer): decoded again for the
+  // upload, the same picture, let go again.
+  platform->SetScreenSize(120, 80);
+  engine->Frame();
+  ExpectQuadrants(120, 80);
+  EXPECT_FALSE(tex.HasBytes());
+
+  // An edit decodes them again and keeps them, with the edit, from then on.
+  tex.SetPixel32(0, 0, kBlack);
+  tex.Apply();
+  EXPECT_TRUE(tex.HasBytes());
+  engine->Frame();
+  ExpectQuadrants(120, 80, kBlack);
+  platform->SetScreenSize(200, 200);
+  engine->Frame();
+  ExpectQuadrants(200, 200, kBlack);
+  EXPECT_TRUE(tex.HasBytes());
+}
+
+TEST_F(PictureBytesTest, AReadOfALetGoPictureGivesItsPixels) {
+  // An SVG comes back through the art cache, at the size it was drawn.
+  auto half = Resources::LoadSprite("Art/half", 40, 0);
+  ASSERT_TRUE(half);
+  const std::vector<uint8_t> drawn = LoadImageFile(root / "Art" / "half.svg", 40, 0)->RawData();
+  Show(half);
+  ASSERT_FALSE(half->texture->HasBytes());
+  EXPECT_EQ(half->texture->GetPixel32(5, 5), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(half->texture->GetPixel32(35, 5).a, 0);
+  EXPECT_EQ(half->texture->RawData(), drawn);
+  // A layer that has been read keeps its bytes through later uploads.
+  platform->SetScreenSize(100, 100);
+  engine->Frame();
+  EXPECT_TRUE(Near(At(10, 50), kRed));
+  EXPECT_TRUE(half->texture->HasBytes());
+
+  // A picture read before it is first drawn keeps them too.
+  auto quad = Resources::LoadSprite("Art/quad");
+  ASSERT_TRUE(quad);
+  EXPECT_EQ(quad->texture->GetPixel32(1, 1), kWhite);
+  Show(quad);
+  ExpectQuadrants(100, 100);
+  EXPECT_TRUE(quad->texture->HasBytes());
+}
+
+TEST_F(PictureBytesTest, APictureWhoseFileWentShowsClearNotGarbage) {
+  auto quad = Resources::LoadSprite("Art/quad");
+  ASSERT_TRUE(quad);
+  Show(quad);
+  ExpectQuadrants(200, 200);
+  fs::remove(root / "Art" / "quad.png");
+  LogCapture log;
+  platform->SetScreenSize(100, 100);
+  engine->Frame();
+  EXPECT_TRUE(Near(At(25, 25), kBlack));  // the clear background
+  EXPECT_TRUE(log.Contains("Art/quad"));
+  EXPECT_EQ(quad->texture->GetPixel32(0, 0).a, 0);
 }
 
 class ResourcesTest : public ::testing::Test {
