@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/audio/AudioClip.h"
 #include "core/audio/Mixer.h"
 #include "core/util/Log.h"
 
@@ -16,17 +18,37 @@ namespace {
 
 enum class AudioDevice { Closed, Open, Failed };
 
+struct MusicStream {
+  Mix_Music* music = nullptr;
+  std::shared_ptr<AudioClip> clip;  // its bytes are read while it plays
+  uint64_t ticket = 0;
+
+  void End() {
+    if (music) {
+      Mix_HaltMusic();
+      Mix_FreeMusic(music);
+    }
+    music = nullptr;
+    clip.reset();
+    ticket = 0;
+  }
+};
+
+void CloseAudioDevice(MusicStream& stream) {
+  Mix_HaltChannel(-1);
+  stream.End();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 struct AudioState {
   AudioDevice device = AudioDevice::Closed;
   std::vector<uint64_t> tickets;  // per channel: the latest play on it
   uint64_t nextTicket = 1;
+  MusicStream stream;
   // The device closes with the engine that opened it.
   ~AudioState() {
-    if (device == AudioDevice::Open) {
-      Mix_HaltChannel(-1);
-      Mix_CloseAudio();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device == AudioDevice::Open) CloseAudioDevice(stream);
   }
 };
 
@@ -52,9 +74,16 @@ int Volume128(float v) {
 }
 
 bool Owns(int channel, uint64_t ticket) {
-  auto& t = AudioS().tickets;
-  return AudioS().device == AudioDevice::Open && channel >= 0 && static_cast<size_t>(channel) < t.size() &&
-         ticket != 0 && t[static_cast<size_t>(channel)] == ticket;
+  AudioState& s = AudioS();
+  if (s.device != AudioDevice::Open || ticket == 0) return false;
+  if (channel == mixer::kStream) return s.stream.ticket == ticket;
+  return channel >= 0 && static_cast<size_t>(channel) < s.tickets.size() &&
+         s.tickets[static_cast<size_t>(channel)] == ticket;
+}
+
+// The stream's sound came to its end: it is free for the next track.
+void EndStreamIfDone(AudioState& s) {
+  if (s.stream.music && Mix_PlayingMusic() == 0) s.stream.End();
 }
 
 }  // namespace
@@ -87,9 +116,7 @@ bool Audio::IsOpen() { return AudioS().device == AudioDevice::Open; }
 void Audio::Close() {
   AudioState& s = AudioS();
   if (s.device != AudioDevice::Open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  CloseAudioDevice(s.stream);
   s.tickets.clear();
   s.device = AudioDevice::Closed;
 }
@@ -120,14 +147,46 @@ int Play(void* chunk, bool loop, float volume, uint64_t& ticket) {
   return channel;
 }
 
-bool Playing(int channel, uint64_t ticket) { return Owns(channel, ticket) && Mix_Playing(channel) != 0; }
+int PlayStream(const std::shared_ptr<AudioClip>& clip, bool loop, float volume, uint64_t& ticket) {
+  ticket = 0;
+  AudioState& s = AudioS();
+  if (!clip || !clip->Streamed() || s.device != AudioDevice::Open) return -1;
+  EndStreamIfDone(s);
+  if (s.stream.music) return -1;  // another track has it
+  auto* music = static_cast<Mix_Music*>(clip->OpenStream());
+  if (!music) return -1;
+  // Set before it starts, so the first samples come at the right level.
+  Mix_VolumeMusic(Volume128(volume));
+  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    Log::Debug(std::string("Audio: the music stream does not start: ") + Mix_GetError());
+    Mix_FreeMusic(music);
+    return -1;
+  }
+  s.stream.music = music;
+  s.stream.clip = clip;
+  s.stream.ticket = ticket = s.nextTicket++;
+  return kStream;
+}
+
+bool Playing(int channel, uint64_t ticket) {
+  if (!Owns(channel, ticket)) return false;
+  if (channel != kStream) return Mix_Playing(channel) != 0;
+  EndStreamIfDone(AudioS());
+  return AudioS().stream.ticket == ticket;
+}
 
 void SetVolume(int channel, uint64_t ticket, float volume) {
-  if (Owns(channel, ticket)) Mix_Volume(channel, Volume128(volume));
+  if (!Owns(channel, ticket)) return;
+  if (channel == kStream) Mix_VolumeMusic(Volume128(volume));
+  else Mix_Volume(channel, Volume128(volume));
 }
 
 void Stop(int channel, uint64_t ticket) {
   if (!Owns(channel, ticket)) return;
+  if (channel == kStream) {
+    AudioS().stream.End();
+    return;
+  }
   Mix_HaltChannel(channel);
   AudioS().tickets[static_cast<size_t>(channel)] = 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -42,6 +43,38 @@ bool WavChunksFit(const std::string& bytes, std::string& why) {
   return true;
 }
 
+Mix_Chunk* DecodeWhole(const std::string& bytes, std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  // Closed here: the mixer leaks the stream when it does not know the format.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!chunk) why = Mix_GetError();
+  return chunk;
+}
+
+float ChunkSeconds(const Mix_Chunk* chunk) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+  return bytes > 0 ? static_cast<float>(chunk->alen) / static_cast<float>(freq * channels * bytes) : 0.0f;
+}
+
+Mix_Music* StreamOver(const std::string& bytes, std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  Mix_Music* music = Mix_LoadMUS_RW(rw, 1);  // the stream reads the bytes while it plays
+  if (!music) why = Mix_GetError();
+  return music;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
@@ -76,28 +109,51 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     Log::Warning("AudioClip: cannot read " + file.string() + ": " + why);
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    Log::Warning("AudioClip: cannot open " + file.string() + ": " + SDL_GetError());
-    return nullptr;
-  }
-  // Closed here: the mixer leaks the stream when it does not know the format.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!chunk) {
-    Log::Warning("AudioClip: cannot read " + file.string() + ": " + Mix_GetError());
-    return nullptr;
-  }
   std::shared_ptr<AudioClip> clip(new AudioClip());
-  clip->chunk_ = chunk;
   clip->name_ = file.stem().string();
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
-    int bytes = SDL_AUDIO_BITSIZE(format) / 8;
-    if (bytes > 0) clip->length_ = static_cast<float>(chunk->alen) / static_cast<float>(freq * channels * bytes);
+  std::string why;
+  const bool compressed = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+  if (compressed) {
+    // Opened once to check it and to learn its length; played from the bytes.
+    Mix_Music* music = StreamOver(bytes, why);
+    if (!music) {
+      Log::Warning("AudioClip: cannot read " + file.string() + ": " + why);
+      return nullptr;
+    }
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    clip->length_ = std::isfinite(seconds) && seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+    clip->encoded_ = std::move(bytes);
+    return clip;
   }
+  Mix_Chunk* chunk = DecodeWhole(bytes, why);
+  if (!chunk) {
+    Log::Warning("AudioClip: cannot read " + file.string() + ": " + why);
+    return nullptr;
+  }
+  clip->chunk_ = chunk;
+  clip->length_ = ChunkSeconds(chunk);
   return clip;
+}
+
+void* AudioClip::Native() const {
+  if (chunk_ || decodeFailed_ || encoded_.empty()) return chunk_;
+  // Wanted beside the music stream: decoded whole, kept while the clip lives.
+  std::string why;
+  chunk_ = DecodeWhole(encoded_, why);
+  if (!chunk_) {
+    decodeFailed_ = true;
+    Log::Warning("AudioClip: cannot decode " + name_ + ": " + why);
+  }
+  return chunk_;
+}
+
+void* AudioClip::OpenStream() const {
+  if (encoded_.empty()) return nullptr;
+  std::string why;
+  Mix_Music* music = StreamOver(encoded_, why);
+  if (!music) Log::Warning("AudioClip: cannot stream " + name_ + ": " + why);
+  return music;
 }
 
 AudioClip::~AudioClip() {

@@ -1,5 +1,9 @@
 #pragma once
-// A decoded sound (.ogg or .wav), shared by the players that use it.
+// A sound (.ogg or .wav), shared by the players that use it. A compressed
+// one (Ogg: the background tracks) stays compressed and plays through the
+// mixer's one music stream, decoded as it plays; it is decoded whole only
+// when it must sound while the stream is taken. Other sounds are decoded
+// once, when loaded.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,14 +28,25 @@ class AudioClip {
   const std::string& Name() const { return name_; }
   float Length() const { return length_; }  // seconds
 
-  // The mixer's sample data (only the audio code looks inside).
-  void* Native() const { return chunk_; }
+  // Played through the music stream when it is free.
+  bool Streamed() const { return !encoded_.empty(); }
+  // The file's bytes of a streamed clip.
+  const std::string& Encoded() const { return encoded_; }
+  // The mixer's sample data (only the audio code looks inside); a streamed
+  // clip decodes it the first time it is asked for. Null when it cannot.
+  void* Native() const;
+  // A new music stream reading Encoded(), or null (the audio code's).
+  void* OpenStream() const;
+  // Whether it holds decoded samples now.
+  bool Decoded() const { return chunk_ != nullptr; }
 
  private:
   AudioClip() = default;
   std::string name_;
   float length_ = 0;
-  void* chunk_ = nullptr;
+  std::string encoded_;
+  mutable void* chunk_ = nullptr;
+  mutable bool decodeFailed_ = false;
 };
 
 // A clip field is written as its resource path; a path that names no clip

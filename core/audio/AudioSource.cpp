@@ -19,30 +19,33 @@ float Level(float volume, bool mute) {
 }
 }  // namespace
 
-int AudioSource::PlayOn(const std::shared_ptr<AudioClip>& c, bool looping, float scale, Voice& v) {
+int AudioSource::PlayOn(const std::shared_ptr<AudioClip>& c, bool looping, float scale, Voice& v, bool stream) {
   v = {};
-  if (!c || !c->Native() || !Audio::Open()) return -1;
+  if (!c || !Audio::Open()) return -1;
   v.scale = std::isfinite(scale) ? std::max(0.0f, scale) : 0.0f;
-  v.channel = mixer::Play(c->Native(), looping, Level(volume, mute) * v.scale, v.ticket);
-  if (v.channel >= 0) v.clip = c;
+  const float level = Level(volume, mute) * v.scale;
+  if (stream && c->Streamed()) v.channel = mixer::PlayStream(c, looping, level, v.ticket);
+  // One-shots, sounds decoded at load, and a track while the stream is taken.
+  if (v.channel == -1 && c->Native()) v.channel = mixer::Play(c->Native(), looping, level, v.ticket);
+  if (v.channel != -1) v.clip = c;
   appliedVolume_ = Level(volume, mute);
   return v.channel;
 }
 
-bool AudioSource::Alive(const Voice& v) const { return v.channel >= 0 && mixer::Playing(v.channel, v.ticket); }
+bool AudioSource::Alive(const Voice& v) const { return v.channel != -1 && mixer::Playing(v.channel, v.ticket); }
 
 void AudioSource::Play() {
   mixer::Stop(main_.channel, main_.ticket);
   main_ = {};
   if (!IsActiveAndEnabled()) return;  // a disabled player stays silent
-  PlayOn(clip, loop, 1, main_);
+  PlayOn(clip, loop, 1, main_, true);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!IsActiveAndEnabled()) return;
   std::erase_if(shots_, [this](const Voice& v) { return !Alive(v); });
   Voice v;
-  if (PlayOn(c, false, volumeScale, v) >= 0) shots_.push_back(std::move(v));
+  if (PlayOn(c, false, volumeScale, v, false) != -1) shots_.push_back(std::move(v));
 }
 
 void AudioSource::Stop() {
@@ -87,7 +90,7 @@ void AudioSource::Update() {
   // Fields written directly still take effect at once.
   ApplyVolume();
   if (!shots_.empty()) std::erase_if(shots_, [this](const Voice& v) { return !Alive(v); });
-  if (main_.channel >= 0 && !Alive(main_)) main_ = {};
+  if (main_.channel != -1 && !Alive(main_)) main_ = {};
 }
 
 void AudioSource::OnDisable() { Stop(); }

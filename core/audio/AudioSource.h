@@ -46,7 +46,8 @@ class AudioSource : public Component {
     float scale = 1;
     std::shared_ptr<AudioClip> clip;  // kept alive while it plays
   };
-  int PlayOn(const std::shared_ptr<AudioClip>& c, bool looping, float scale, Voice& v);
+  // `stream`: a streamed clip takes the music stream when it is free.
+  int PlayOn(const std::shared_ptr<AudioClip>& c, bool looping, float scale, Voice& v, bool stream);
   bool Alive(const Voice& v) const;
   void ApplyVolume();
   float appliedVolume_ = -1;

@@ -106,6 +106,69 @@ TEST_F(AudioTest, PlaysAndStopsHeadless) {
   EXPECT_FALSE(Audio::IsOpen());
 }
 
+TEST_F(AudioTest, CompressedTracksPlayThroughTheOneStreamAndOverlapDecoded) {
+  // The game's own tracks (Ogg): kept compressed, their length known.
+  auto menu = AudioClip::Load("frontend/sounds/menu");
+  auto selection = AudioClip::Load("frontend/sounds/selection");
+  ASSERT_TRUE(menu && selection);
+  EXPECT_TRUE(menu->Streamed());
+  EXPECT_FALSE(menu->Decoded());
+  EXPECT_NEAR(menu->Length(), 18.46f, 0.05f);
+  auto tone = AudioClip::LoadFile(dir / "Sounds" / "tone.wav");
+  ASSERT_TRUE(tone);
+  EXPECT_FALSE(tone->Streamed());
+  EXPECT_TRUE(tone->Decoded());
+
+  auto player = [](const char* name, std::shared_ptr<AudioClip> clip) {
+    auto* src = SceneObject::Create(name)->AddComponent<AudioSource>();
+    src->playOnAwake = false;
+    src->loop = true;
+    src->clip = std::move(clip);
+    return src;
+  };
+  AudioSource* shell = player("shell", menu);
+  shell->Play();
+  EXPECT_TRUE(shell->IsPlaying());
+  EXPECT_FALSE(menu->Decoded()) << "it has the stream";
+  // A second track while the stream plays the first: both sound, the second decoded.
+  AudioSource* makeover = player("makeover", selection);
+  makeover->Play();
+  EXPECT_TRUE(makeover->IsPlaying());
+  EXPECT_TRUE(shell->IsPlaying());
+  EXPECT_TRUE(selection->Decoded());
+  // Volume and mute reach the stream at once; a muted track runs on.
+  shell->SetVolume(0.25f);
+  shell->SetMute(true);
+  engine.Frame();
+  EXPECT_TRUE(shell->IsPlaying());
+  // The same track as a one-shot overlaps itself: decoded.
+  shell->PlayOneShot(menu);
+  EXPECT_TRUE(menu->Decoded());
+
+  // Another track on the same player replaces it on the stream; stopping
+  // or destroying the player frees the stream for the next one.
+  auto gameplay = AudioClip::Load("frontend/sounds/gameplay");
+  ASSERT_TRUE(gameplay);
+  shell->clip = gameplay;
+  shell->Play();
+  EXPECT_TRUE(shell->IsPlaying());
+  EXPECT_FALSE(gameplay->Decoded());
+  SceneObject::Destroy(&shell->Object());
+  engine.Frame();
+  AudioSource* next = player("next", gameplay);
+  next->Play();
+  EXPECT_TRUE(next->IsPlaying());
+  EXPECT_FALSE(gameplay->Decoded()) << "the stream was free again";
+  next->Stop();
+  EXPECT_FALSE(next->IsPlaying());
+  next->Play();
+  // The device may close while a track streams; its clip outlives it.
+  Audio::Close();
+  EXPECT_FALSE(next->IsPlaying());
+  gameplay.reset();
+  next->clip.reset();
+}
+
 TEST_F(AudioTest, LoadsByResourcePathAndFailsSoftly) {
   Resources::SetRoot(dir);
   auto clip = AudioClip::Load("Sounds/tone");
