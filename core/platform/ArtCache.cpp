@@ -3,6 +3,8 @@
 #include "core/platform/ImageFile.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 
 #include "core/render/Texture2D.h"
 #include "core/store/Durable.h"
-#include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -140,23 +141,37 @@ void ArtCache::SetLimit(uint64_t bytes) { ArtCacheS().limit = bytes; }
 std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
   if (Folder().empty() || w <= 0 || h <= 0) return nullptr;
   const fs::path file = EntryFile(svg, w, h);
-  std::string bytes;
-  constexpr size_t kMaxEntry = kHeader + size_t{kMaxPictureSide} * kMaxPictureSide * 4;
-  if (ReadWholeFile(file, kMaxEntry, bytes) != 0) return nullptr;  // none yet
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  // The pixels are read straight into the picture: no second copy of them.
+  // Non-blocking: a FIFO in its place never waits for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;  // none yet
+  struct stat st {};
+  std::FILE* in = nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(in = ::fdopen(fd, "rb"))) {
+    ::close(fd);
+    return nullptr;
+  }
   auto refuse = [&](const char* why) -> std::shared_ptr<Texture2D> {
+    std::fclose(in);
     Log::Info("art cache: " + file.filename().string() + " " + why + "; drawn again");
     return nullptr;
   };
-  if (bytes.size() < kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0) return refuse("is not an entry");
+  unsigned char b[kHeader];
+  if (std::fread(b, 1, kHeader, in) != kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0)
+    return refuse("is not an entry");
   const uint32_t pw = Get32(b + 8), ph = Get32(b + 12);
-  if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide || bytes.size() != kHeader + size_t{pw} * ph * 4)
+  const size_t body = size_t{pw} * ph * 4;
+  if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide ||
+      static_cast<uint64_t>(st.st_size) != kHeader + body)
     return refuse("has the wrong length");
   if (Get64(b + 16) != svg.size() || Get64(b + 24) != Checksum(svg.data(), svg.size()))
     return refuse("was drawn from another picture");
-  if (Get64(b + 32) != Checksum(b + kHeader, bytes.size() - kHeader)) return refuse("is damaged");
   auto tex = std::make_shared<Texture2D>(static_cast<int>(pw), static_cast<int>(ph));
-  if (!tex->LoadRawTextureData(b + kHeader, bytes.size() - kHeader)) return nullptr;
+  std::vector<uint8_t>& px = tex->MutableRawData();
+  // Exactly the stated pixels, and the file ends there (it may have changed since the stat).
+  if (std::fread(px.data(), 1, body, in) != body || std::fgetc(in) != EOF) return refuse("has the wrong length");
+  if (Get64(b + 32) != Checksum(px.data(), body)) return refuse("is damaged");
+  std::fclose(in);
   // Used now: the last to go when the folder is trimmed (a page trims
   // nothing, see Store).
   std::error_code ec;

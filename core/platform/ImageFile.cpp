@@ -286,20 +286,27 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
                  file.string());
     return nullptr;
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    Log::Warning("image: cannot convert " + file.string() + ": " + SDL_GetError());
-    return nullptr;
+  // Drawn SVGs and most PNGs come as RGBA already: their rows are copied as
+  // they are, without a converted copy of the whole picture in between.
+  SurfacePtr converted;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) {
+      Log::Warning("image: cannot convert " + file.string() + ": " + SDL_GetError());
+      return nullptr;
+    }
+    loaded.reset();
   }
+  SDL_Surface* rgba = converted ? converted.get() : loaded.get();
   auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h);
   std::vector<uint8_t>& pixels = tex->MutableRawData();
   const size_t row = static_cast<size_t>(rgba->w) * 4;
-  if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
   const auto* src = static_cast<const uint8_t*>(rgba->pixels);
   // Files are stored top row first; textures bottom row first.
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&pixels[static_cast<size_t>(rgba->h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch, row);
-  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
   if (svgSize.first > 0) ArtCache::Store(bytes, svgSize.first, svgSize.second, *tex);
   return tex;
 }

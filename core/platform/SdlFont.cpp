@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -115,7 +117,9 @@ std::vector<Token> Tokenize(std::string_view s) {
 
 struct Font::Impl {
   std::string name;
-  std::vector<uint8_t> data;  // the file, read once; every size opens from it
+  // Every size opens the file itself: FreeType reads what it needs from it,
+  // so a CJK font's megabytes are not held in memory.
+  std::filesystem::path file;
   int face = 0;
   mutable std::map<int, TTF_Font*> sizes;
 
@@ -130,8 +134,7 @@ struct Font::Impl {
       for (auto& [k, f] : sizes) TTF_CloseFont(f);
       sizes.clear();
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, face);
     if (!f) {
       Log::Warning("text: cannot open " + name + " at " + std::to_string(px) + " px: " + TTF_GetError());
       return nullptr;
@@ -211,16 +214,19 @@ std::shared_ptr<Font> Font::FromFile(const fs::path& file, int faceIndex) {
   if (!EnsureTtf()) return nullptr;
   // CJK collections run to about 30 MiB; anything far bigger is no font.
   constexpr size_t kMaxFontBytes = 128u << 20;
-  std::string bytes;
-  if (int err = ReadWholeFile(file, kMaxFontBytes, bytes); err != 0 || bytes.empty()) {
+  // Only a regular file of a sensible size (a FIFO would hang every open).
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  const uintmax_t size = ec ? 0 : fs::file_size(file, ec);
+  if (ec || !fs::is_regular_file(status) || size == 0 || size > kMaxFontBytes) {
     Log::Warning("text: cannot read font " + file.string() + ": " +
-                 (err ? ReadErrorText(err, kMaxFontBytes) : std::string("empty file")));
+                 (ec ? ec.message() : !fs::is_regular_file(status) ? std::string("not a regular file")
+                                  : size == 0 ? std::string("empty file") : ReadErrorText(EFBIG, kMaxFontBytes)));
     return nullptr;
   }
-  std::vector<uint8_t> data(bytes.begin(), bytes.end());
   auto impl = std::make_unique<Impl>();
   impl->name = file.filename().string();
-  impl->data = std::move(data);
+  impl->file = file;
   impl->face = faceIndex;
   std::shared_ptr<Font> font(new Font(std::move(impl)));
   if (!font->impl_->At(16)) return nullptr;  // not a font we can use
