@@ -42,7 +42,7 @@ void Texture2D::EnsureBytes() const {
   }
   Log::Warning("texture: \"" + name + "\" cannot be decoded again; it shows clear");
   pixels_.assign(ByteCount(), 0);
-  measured_ = false;
+  measured_ = tilesMeasured_ = false;
 }
 
 void Texture2D::KeepBytes() const {
@@ -63,7 +63,9 @@ void Texture2D::Overwrite() {
 
 void Texture2D::DropBytesIfLoaded() {
   if (!source_ || keep_ || HasDirty() || pixels_.empty()) return;
-  Measure();  // what drawing asks of the picture stays known without the bytes
+  // What drawing asks of the picture stays known without the bytes.
+  Measure();
+  MeasureTiles();
   std::vector<uint8_t>().swap(pixels_);
 }
 
@@ -164,6 +166,7 @@ void Texture2D::Measure() const {
 
 void Texture2D::MeasureTiles() const {
   if (tilesMeasured_) return;
+  EnsureBytes();
   const int cols = (width_ + kCoverTile - 1) / kCoverTile, rows = (height_ + kCoverTile - 1) / kCoverTile;
   std::vector<uint8_t> clear(static_cast<size_t>(cols) * rows, 1), opaque(clear.size(), 1);
   for (int y = 0; y < height_; ++y) {

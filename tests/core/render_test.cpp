@@ -739,6 +739,8 @@ TEST_F(PictureBytesTest, ADrawnPictureLetsItsBytesGoAndIsTheSameOnANewTarget) {
   ExpectQuadrants(200, 200);
   EXPECT_FALSE(tex.HasBytes());
   EXPECT_TRUE(tex.AllOpaque()) << "known without the bytes";
+  EXPECT_EQ(tex.TileCover(0, 0), Texture2D::Cover::Opaque);
+  EXPECT_FALSE(tex.HasBytes());
   // A new offscreen target (as after a lost renderer): decoded again for the
   // upload, the same picture, let go again.
   platform->SetScreenSize(120, 80);
