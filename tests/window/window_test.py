@@ -229,13 +229,32 @@ class Game:
         until(lambda: self.geometry() == (w, h), 30, "the window to be %dx%d" % (w, h))
 
     def close_through_window_manager(self):
+        # The window manager closes the window it has active; --sync gives up
+        # silently after 15 s, so look.
         self.display.run(["xdotool", "windowactivate", "--sync", self.window])
+        active = self.display.run(["xdotool", "getactivewindow"], check=False).strip()
+        if active != self.window:
+            raise Failure("openbox did not make the game's window active (active: %s)" % (active or "none"))
         self.display.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
         try:
             return self.proc.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
+            seen = self.state()
             self.proc.kill()
-            raise Failure("Alt+F4 did not end the game")
+            raise Failure("Alt+F4 did not end the game\n" + seen)
+
+    def state(self):
+        """What the window system and the game were doing: tells a close that
+        never arrived from a game that got it and hung."""
+        lines = []
+        for cmd in (["xdotool", "getactivewindow"], ["xdotool", "getwindowfocus"],
+                    ["xprop", "-id", self.window, "WM_STATE", "_NET_WM_STATE"]):
+            lines.append("%s: %s" % (" ".join(cmd[:2]), self.display.run(cmd, check=False).strip()))
+        if shutil.which("gdb"):
+            r = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 12"],
+                               capture_output=True, text=True, timeout=120)
+            lines += [l for l in r.stdout.splitlines() if l.startswith(("#", "Thread"))]
+        return "\n".join(lines)
 
 
 def prefs(folder):
