@@ -23,15 +23,12 @@ constexpr uint8_t kVisibleAlpha = 40;
 void CleaningTask::TakeBaseline(const core::Texture2D& t) {
   baseWidth = t.Width();
   baseHeight = t.Height();
-  const std::vector<uint8_t>& px = t.RawData();
-  const size_t n = px.size() / 4;
-  messAt.assign(n, false);
-  messCount = 0;
+  const uint8_t* px = t.RawData().data();
+  const size_t n = t.RawData().size() / 4;
+  messAt.clear();
   for (size_t i = 0; i < n; ++i)
-    if (px[i * 4 + 3] > kVisibleAlpha) {
-      messAt[i] = true;
-      ++messCount;
-    }
+    if (px[i * 4 + 3] > kVisibleAlpha) messAt.push_back(static_cast<uint32_t>(i));
+  messCount = messAt.size();
   haveBaseline = true;
 }
 
@@ -39,11 +36,12 @@ double CleaningTask::ClearedFraction() const {
   const core::RawImage* l = layer.Get();
   const core::Texture2D* t = l ? l->texture.get() : nullptr;
   if (!t || !haveBaseline || messCount == 0 || t->Width() != baseWidth || t->Height() != baseHeight) return 0;
-  const std::vector<uint8_t>& px = t->RawData();
-  if (px.size() / 4 != messAt.size()) return 0;
+  // Bytes dropped after upload cannot be measured.
+  if (t->RawData().size() != static_cast<size_t>(baseWidth) * static_cast<size_t>(baseHeight) * 4) return 0;
+  const uint8_t* px = t->RawData().data();
   size_t cleared = 0;
-  for (size_t i = 0; i < messAt.size(); ++i)
-    if (messAt[i] && px[i * 4 + 3] <= kVisibleAlpha) ++cleared;
+  for (uint32_t i : messAt)
+    if (px[static_cast<size_t>(i) * 4 + 3] <= kVisibleAlpha) ++cleared;
   return static_cast<double>(cleared) / static_cast<double>(messCount);
 }
 

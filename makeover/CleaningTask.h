@@ -31,8 +31,9 @@ class CleaningTask : public core::Component {
  private:
   void TakeBaseline(const core::Texture2D& t);
 
-  // Which pixels showed mess when the layer was first seen.
-  std::vector<bool> messAt;
+  // The pixels (indices) that showed mess when the layer was first seen:
+  // measuring walks only these, not the whole layer.
+  std::vector<uint32_t> messAt;
   size_t messCount = 0;
   int baseWidth = 0, baseHeight = 0;
   const core::Texture2D* measured = nullptr;
