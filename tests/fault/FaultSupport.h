@@ -78,8 +78,9 @@ inline std::vector<std::string> Complaints(const std::string& logText) {
 // A fresh folder under the temporary folder, removed with the object.
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "fault-test-XXXXXX").string();
+  // In `base` (the system's temporary folder when empty).
+  explicit TempDir(const fs::path& base = {}) {
+    std::string tmpl = ((base.empty() ? fs::temp_directory_path() : base) / "fault-test-XXXXXX").string();
     if (mkdtemp(tmpl.data())) path_ = tmpl;
     fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }

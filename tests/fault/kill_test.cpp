@@ -62,7 +62,11 @@ void Send(int fd, char kind, int value) {
 
 TEST(KilledWhileSaving, AThousandKillsTearNoFileAndLoseNoReward) {
   core::Engine engine;
-  fault::TempDir tmp;
+  // A kill leaves the page cache whole: what it can tear are the file's bytes
+  // and names, not the disk's. In memory the thousands of disk flushes the
+  // saves make cost nothing (on a disk they were most of this test's time).
+  std::error_code ec;
+  fault::TempDir tmp(::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec) ? "/dev/shm" : "");
   const fs::path file = tmp.Path() / "prefs.json";
   std::mt19937 rng(20240501);
   // Killed after a random number of finished saves (0: while starting), then
