@@ -2,7 +2,7 @@
 """A host that answers the game right, but for one deliberate fault, to show
 what tools/host-check reports (and to test it).
 
-usage: faulty_host.py [--fault NAME]
+usage: faulty_host.py [--fault NAME | --late SECONDS]
 
   (none)             answers right: the channel, every video watched, the privacy text
   no-channel         never answers onChannelInfo
@@ -15,10 +15,14 @@ usage: faulty_host.py [--fault NAME]
   unknown-message    answers onChannelInfo with a misspelt message name
   wrong-object       sends its messages to an object that does not exist
   unknown-operation  answers onReqOperate with an operation the game does not know
+
+--late SECONDS answers right, each answer that much later (a slow host; the
+game may have ended before the last ones come).
 """
 
 import json
 import sys
+import threading
 
 FAULTS = ["no-channel", "silent-video", "twice", "empty-callmsg", "bad-json", "wrong-type", "bad-line",
           "unknown-message", "wrong-object", "unknown-operation"]
@@ -33,16 +37,26 @@ def escape(text):
 
 
 def main():
-    fault = None
+    fault, late = None, 0.0
     if len(sys.argv) == 3 and sys.argv[1] == "--fault" and sys.argv[2] in FAULTS:
         fault = sys.argv[2]
+    elif len(sys.argv) == 3 and sys.argv[1] == "--late":
+        late = float(sys.argv[2])
     elif len(sys.argv) != 1:
         sys.exit(__doc__)
     receiver = "GameObject" if fault == "wrong-object" else "ClientIdeMessage"
+    lock = threading.Lock()
+
+    def write(message, text):
+        with lock:
+            sys.stdout.write("msg %s %s %s\n" % (receiver, message, escape(text)))
+            sys.stdout.flush()
 
     def send(message, text=""):
-        sys.stdout.write("msg %s %s %s\n" % (receiver, message, escape(text)))
-        sys.stdout.flush()
+        if late > 0:
+            threading.Timer(late, write, (message, text)).start()
+        else:
+            write(message, text)
 
     for raw in sys.stdin:
         line = raw.rstrip("\n")
