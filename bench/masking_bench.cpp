@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MemcpyBaseline.h"
+#include "PaintingScene.h"
 #include "core/Engine.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
@@ -69,22 +70,8 @@ std::shared_ptr<Texture2D> SoftPicture(int seed) {
   return t;
 }
 
-struct Scene {
-  Engine engine;
-  SceneObject* canvas = SceneObject::Create("Canvas");
-  RawImage* mask = nullptr;
-  RawImage* colour = nullptr;
-  Masking* masking = nullptr;
-  Scene() {
-    canvas->GetTransform().SetRootRectSize({1080, 1920});
-    canvas->GetTransform().SetLocalPosition({540, 960, 0});
-    SceneObject* m = SceneObject::Create("Mask", canvas);
-    m->GetTransform().Layout().pivot = {0, 0};
-    m->GetTransform().SetSizeDelta({kSize, kSize});
-    mask = m->AddComponent<RawImage>();
-    colour = SceneObject::Create("Colour", canvas)->AddComponent<RawImage>();
-    masking = SceneObject::Create("Painter")->AddComponent<Masking>();
-  }
+struct Scene : PaintingScene {
+  Scene() : PaintingScene(kSize, kSize) {}
 };
 
 Scene& TheScene() {

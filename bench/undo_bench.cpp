@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MemcpyBaseline.h"
+#include "PaintingScene.h"
 #include "core/Engine.h"
 #include "core/render/Texture2D.h"
 #include "core/scene/SceneObject.h"
@@ -42,24 +43,11 @@ std::shared_ptr<Texture2D> Busy() {
   return t;
 }
 
-struct Scene {
-  Engine engine;
-  SceneObject* canvas = SceneObject::Create("Canvas");
-  RawImage* mask = nullptr;
-  RawImage* colour = nullptr;
-  Masking* masking = nullptr;
+struct Scene : PaintingScene {
   makeover::UndoStack undo;
   Subscription heard;
   int press = 0;
-  Scene() {
-    canvas->GetTransform().SetRootRectSize({1080, 1920});
-    canvas->GetTransform().SetLocalPosition({540, 960, 0});
-    SceneObject* m = SceneObject::Create("Mask", canvas);
-    m->GetTransform().Layout().pivot = {0, 0};
-    m->GetTransform().SetSizeDelta({kWidth, kHeight});
-    mask = m->AddComponent<RawImage>();
-    colour = SceneObject::Create("Colour", canvas)->AddComponent<RawImage>();
-    masking = SceneObject::Create("Painter")->AddComponent<Masking>();
+  Scene() : PaintingScene(kWidth, kHeight) {
     masking->brushSize = kBrush;
     heard = masking->strokeEnded.Subscribe(
         [this](Masking::MaskChange& s) { undo.Push(std::make_unique<makeover::MaskStep>(std::move(s))); });
