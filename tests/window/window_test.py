@@ -105,6 +105,13 @@ class Display:
         until(lambda: os.path.exists(ready) and
               "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
               20, "openbox to manage the display")
+        # The first key typed through xdotool's keyboard makes the server send
+        # every client a new keyboard map, and openbox then lets go of all its
+        # key bindings and takes them back one by one: an Alt+F4 typed in that
+        # moment reaches the game as two plain keys and closes nothing (3 in
+        # ~190 sanitizer sessions on 2 cores). One harmless key now, before any
+        # window is open, leaves no switch for later keys.
+        self.run(["xdotool", "key", "shift"])
         log("display %s with openbox" % self.env["DISPLAY"])
 
     def run(self, cmd, check=True):
@@ -169,6 +176,12 @@ class Game:
             return self.window is not None
 
         until(found, STEP_SECONDS, "the game's window")
+        # The keys that reach the game's window itself: a key the window
+        # manager should have taken shows up here.
+        self.keys_log = os.path.join(work, "keys.log")
+        self.keys = subprocess.Popen(["xev", "-id", self.window, "-event", "keyboard"], env=display.env,
+                                     stdout=open(self.keys_log, "w"), stderr=subprocess.STDOUT)
+        display.procs.append(self.keys)
         self.work = work
         self.shots = 0
 
@@ -179,9 +192,14 @@ class Game:
         return w, h
 
     def shot(self):
-        data = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.display.env, capture_output=True,
-                              timeout=60).stdout
-        return pictures.read_xwd(data)
+        """The window's picture, or None when xwd took none (once in ~300
+        sessions, while the game started): a wait goes on until its time."""
+        r = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.display.env, capture_output=True,
+                           timeout=60)
+        if r.returncode != 0 or len(r.stdout) < 100:
+            log("xwd took no picture (status %d: %s)" % (r.returncode, r.stderr.decode(errors="replace").strip()))
+            return None
+        return pictures.read_xwd(r.stdout)
 
     def wait_for(self, reference, what, area=None, same=SAME):
         """X screenshots until (the area of) the window shows `reference`."""
@@ -191,6 +209,9 @@ class Game:
             if self.proc.poll() is not None:
                 raise Failure("the game ended while waiting for %s" % what)
             shot = self.shot()
+            if shot is None:
+                time.sleep(0.3)
+                continue
             seen = shot.crop(*area) if area else shot
             d = pictures.distance(seen, reference)
             best = d if best is None else min(best, d)
@@ -198,6 +219,8 @@ class Game:
                 log("the window shows %s (distance %.1f)" % (what, d))
                 return shot
             time.sleep(0.3)
+        if best is None:
+            raise Failure("xwd took no picture of the window while waiting for %s" % what)
         raise Failure("the window never showed %s (closest distance %.1f, %.1f needed)" % (what, best, same))
 
     def wait_any(self, choices):
@@ -207,6 +230,9 @@ class Game:
             if self.proc.poll() is not None:
                 raise Failure("the game ended while waiting")
             shot = self.shot()
+            if shot is None:
+                time.sleep(0.3)
+                continue
             for name, reference, area in choices:
                 if pictures.distance(shot.crop(*area) if area else shot, reference) < SAME:
                     log("the window shows %s" % name)
@@ -240,13 +266,24 @@ class Game:
             return self.proc.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             seen = self.state()
-            self.proc.kill()
+            # A second Alt+F4 tells a key the window manager lost from a game
+            # that got the close and ignored it.
+            self.display.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=False)
+            try:
+                self.proc.wait(timeout=30)
+                seen += "\na second Alt+F4 ended the game: the first one was lost on the way"
+            except subprocess.TimeoutExpired:
+                seen += "\na second Alt+F4 did not end the game either"
+                self.proc.kill()
             raise Failure("Alt+F4 did not end the game\n" + seen)
 
     def state(self):
         """What the window system and the game were doing: tells a close that
         never arrived from a game that got it and hung."""
         lines = []
+        with open(self.keys_log, errors="replace") as f:
+            keys = re.findall(r"^KeyPress event.*\n.*\n.*keysym 0x[0-9a-f]+, (\w+)\)", f.read(), re.M)
+        lines.append("keys pressed in the game's window: %s" % (" ".join(keys) or "none"))
         for cmd in (["xdotool", "getactivewindow"], ["xdotool", "getwindowfocus"],
                     ["xprop", "-id", self.window, "WM_STATE", "_NET_WM_STATE"]):
             lines.append("%s: %s" % (" ".join(cmd[:2]), self.display.run(cmd, check=False).strip()))
