@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
     return ok;
   });
   core::Scenes::SetChecker([](std::string_view name) { return core::SceneFiles::Preload(name); });
+  core::Scenes::SetPreparer([](std::string_view name) { return core::SceneFiles::Prepare(name); });
   core::Scenes::LoadScene(start);
   // The first frame puts the start scene in place; scripts begin after it.
   frameTimes.Frame(engine, engine.fixedStep);
@@ -248,6 +249,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // At a player's pace a switch is spread over frames, the old scene on
+  // screen (the first scene is in place at once: there is none before it).
+  engine.spreadSceneLoads = !fixedStep;
   recording.Start(*sdl);
   if (!options.script.empty()) {
     core::ScriptEnvironment env;

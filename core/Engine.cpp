@@ -114,6 +114,9 @@ void Engine::Frame(double realSeconds) {
     c->Start();
   }
   starts_.clear();
+  // The new scene holds what it uses now; the rest of what its switch got
+  // ready goes at the next release.
+  lastPreparation_.reset();
 
   size_t count = updates_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -228,15 +231,36 @@ void Engine::DestroyScene(Scene& scene) {
   for (auto& r : scene.roots_) SceneObject::Destroy(r.get());
 }
 
+void Engine::HoldInput(bool held) {
+  if (held == inputHeld_) return;
+  inputHeld_ = held;
+  Input::Hold(held);
+}
+
 void Engine::ApplySceneChange() {
   if (pendingLoads_.empty()) return;
-  // Asynchronous loads report progress for a few frames before switching.
   PendingLoad& load = pendingLoads_.front();
+  if (spreadSceneLoads && !load.prepared) {
+    // The old scene stays on screen and takes no input until the new one is
+    // whole: a second tap or a back press then would act on a screen that
+    // is going.
+    HoldInput(true);
+    if (!load.preparation && preparer_) load.preparation = preparer_(load.name);
+    if (load.preparation && !load.preparation->Step(switchSliceSeconds)) {
+      if (load.async) load.async->progress_ = 0.9f * load.preparation->Progress();
+      return;
+    }
+    load.prepared = true;
+    // Ready: what is left waits for its frames and for leave to activate,
+    // as the old scene would have, taking input again meanwhile.
+    if (load.async && !load.async->done_) HoldInput(false);
+  }
+  // Asynchronous loads report progress for a few frames before switching.
   if (load.async && !load.async->done_) {
     constexpr int kFrames = 6;
     ++load.framesWaited;
     if (load.framesWaited < kFrames) {
-      load.async->progress_ = 0.9f * static_cast<float>(load.framesWaited) / kFrames;
+      load.async->progress_ = std::max(load.async->progress_, 0.9f * static_cast<float>(load.framesWaited) / kFrames);
       return;
     }
     load.async->progress_ = 0.9f;
@@ -244,6 +268,8 @@ void Engine::ApplySceneChange() {
   }
   PendingLoad taken = std::move(load);
   pendingLoads_.erase(pendingLoads_.begin());
+  // The next load, if any, holds input again as it prepares.
+  HoldInput(false);
   if (checker_ && !checker_(taken.name)) {
     Log::Error("LoadScene: \"" + taken.name + "\" cannot be loaded; the current scene stays");
     if (taken.async) taken.async->done_ = true;  // done, but the scene did not change
@@ -271,21 +297,29 @@ void Engine::ApplySceneChange() {
     taken.async->progress_ = 1.0f;
     taken.async->done_ = true;
   }
+  lastPreparation_ = std::move(taken.preparation);
   sceneLoaded_.Raise(*active_);
 }
 
 // ---- Scenes -------------------------------------------------------------
 
+Engine::PendingLoad& Engine::PendingLoadOf(Engine& engine, std::string_view name) {
+  PendingLoad& load = engine.pendingLoads_.emplace_back();
+  load.name = std::string(name);
+  return load;
+}
+
 void Scenes::SetSceneList(std::vector<std::string> names) { Engine::Get().sceneList_ = std::move(names); }
 const std::vector<std::string>& Scenes::SceneList() { return Engine::Get().sceneList_; }
 void Scenes::SetProvider(Provider provider) { Engine::Get().provider_ = std::move(provider); }
 void Scenes::SetChecker(Checker checker) { Engine::Get().checker_ = std::move(checker); }
+void Scenes::SetPreparer(Preparer preparer) { Engine::Get().preparer_ = std::move(preparer); }
 Scene& Scenes::Active() { return *Engine::Get().active_; }
 Scene& Scenes::Survivors() { return *Engine::Get().survivors_; }
 Event<Scene&>& Scenes::SceneLoaded() { return Engine::Get().sceneLoaded_; }
 
 void Scenes::LoadScene(std::string_view name) {
-  Engine::Get().pendingLoads_.push_back({std::string(name), nullptr, 0});
+  Engine::PendingLoadOf(Engine::Get(), name);
 }
 
 void Scenes::LoadScene(int index) {
@@ -300,7 +334,7 @@ void Scenes::LoadScene(int index) {
 std::shared_ptr<SceneLoad> Scenes::LoadSceneAsync(std::string_view name) {
   auto op = std::make_shared<SceneLoad>();
   op->name_ = std::string(name);
-  Engine::Get().pendingLoads_.push_back({std::string(name), op, 0});
+  Engine::PendingLoadOf(Engine::Get(), name).async = op;
   return op;
 }
 

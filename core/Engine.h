@@ -55,6 +55,15 @@ class Engine {
   // Step used by headless runs and tests.
   double fixedStep = 1.0 / 60.0;
 
+  // A loop at a player's pace sets it: a scene load first prepares the new
+  // scene over several frames, a few milliseconds of the main thread each,
+  // while the old one stays on screen and its input is held off. Fixed-step
+  // runs leave it off and switch within one frame, frame for frame as ever.
+  bool spreadSceneLoads = false;
+  double switchSliceSeconds = 0.004;
+  // A scene load is under way (prepared or waiting); the old scene takes no input.
+  bool Switching() const { return inputHeld_; }
+
   // Delivered between frames, one at a time, in order.
   void Post(std::function<void()> message) { messages_.push_back(std::move(message)); }
 
@@ -137,6 +146,9 @@ class Engine {
   void DestroyOwned();
 
   void ApplySceneChange();
+  void HoldInput(bool held);
+  struct PendingLoad;
+  static PendingLoad& PendingLoadOf(Engine& engine, std::string_view name);
   void DestroyScene(Scene& scene);
 
   std::unique_ptr<TypeRegistry> types_;
@@ -159,11 +171,17 @@ class Engine {
   std::vector<std::string> sceneList_;
   Scenes::Provider provider_;
   Scenes::Checker checker_;
+  Scenes::Preparer preparer_;
+  // The last switch's preparation, kept until the new scene has started.
+  std::unique_ptr<ScenePreparation> lastPreparation_;
+  bool inputHeld_ = false;
   Event<Scene&> sceneLoaded_;
   struct PendingLoad {
     std::string name;
     std::shared_ptr<SceneLoad> async;  // null for a plain load
     int framesWaited = 0;
+    std::unique_ptr<ScenePreparation> preparation;
+    bool prepared = false;
   };
   std::vector<PendingLoad> pendingLoads_;
   Engine* previous_ = nullptr;

@@ -15,8 +15,12 @@ void DatabaseManager::Awake() { instance.Offer(this); }
 void DatabaseManager::OnDestroy() { instance.Release(this); }
 
 void DatabaseManager::Store(std::string_view Key, ToolPurchaseType status) {
-  core::Preferences::SetString(Key, ToolPurchaseTypeName(status));
+  Set(Key, status);
   core::Preferences::Save();
+}
+
+void DatabaseManager::Set(std::string_view Key, ToolPurchaseType status) {
+  core::Preferences::SetString(Key, ToolPurchaseTypeName(status));
 }
 
 ToolPurchaseType DatabaseManager::Read(std::string_view Key) {

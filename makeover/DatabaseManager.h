@@ -20,6 +20,8 @@ class DatabaseManager : public core::Component {
 
   // The store itself, for a reward whose tool is gone.
   static void Store(std::string_view Key, ToolPurchaseType status);
+  // Store without the save: the caller saves once after many.
+  static void Set(std::string_view Key, ToolPurchaseType status);
   static ToolPurchaseType Read(std::string_view Key);
 
   void Awake() override;

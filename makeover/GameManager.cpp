@@ -91,10 +91,11 @@ void GameManager::Record(std::unique_ptr<UndoStep> step) {
 void GameManager::SubScribeTools() {
   // A tool listed twice still reports to the controller once.
   std::vector<const Tool*> seen;
+  bool unsaved = false;
   for (auto& r : tools) {
     Tool* tool = r.Get();
     if (!tool) continue;
-    tool->Init();
+    unsaved = tool->Init() || unsaved;
     if (std::find(seen.begin(), seen.end(), tool) != seen.end()) continue;
     seen.push_back(tool);
     tool->onClick.Subscribe(*this, [this](Tool* t) { OnToolClicked(t); });
@@ -102,6 +103,7 @@ void GameManager::SubScribeTools() {
     tool->onDrag.Subscribe(*this, [this](Tool* t) { OnToolDrag(t); });
     tool->onDragEnd.Subscribe(*this, [this](Tool* t) { OnToolDragEnd(t); });
   }
+  if (unsaved) core::Preferences::Save();
 }
 
 void GameManager::SubScribeDiseases() {
@@ -203,9 +205,12 @@ void GameManager::ShowShop(Tool* tool) {
     }
     if (Tool* t = target.Get()) t->UnlockTool();
     else DatabaseManager::Store(id, ToolPurchaseType::Free);
-    if (GameManager* gm = self.Get())
+    if (GameManager* gm = self.Get()) {
+      bool unsaved = false;
       for (auto& r : gm->tools)
-        if (Tool* t = r.Get()) t->Init();
+        if (Tool* t = r.Get()) unsaved = t->Init() || unsaved;
+      if (unsaved) core::Preferences::Save();
+    }
     Alert("解锁成功", " Unlocked for successfully");
   };
   host::ClientIdeSystem::Control("ADShowVideo", "unLock", std::move(answer));

@@ -71,14 +71,15 @@ void Tool::DragBegin(Tool* tool) { onDragBegin.Raise(tool); }
 void Tool::Drag(Tool* tool) { onDrag.Raise(tool); }
 void Tool::DragEnd(Tool* tool) { onDragEnd.Raise(tool); }
 
-void Tool::Init() {
+bool Tool::Init() {
   // Without a store in the scene the same stored values are used directly.
   DatabaseManager* store = DatabaseManager::instance.Get();
   ToolPurchaseType stored = store ? store->GetValue(LockKey()) : DatabaseManager::Read(LockKey());
-  if (stored != ToolPurchaseType::None) toolPurchaseType = stored;
-  else if (store) store->SaveValue(LockKey(), toolPurchaseType);
-  else DatabaseManager::Store(LockKey(), toolPurchaseType);
+  const bool set = stored == ToolPurchaseType::None;
+  if (!set) toolPurchaseType = stored;
+  else DatabaseManager::Set(LockKey(), toolPurchaseType);
   LockStatusUpdate();
+  return set;
 }
 
 void Tool::LockStatusUpdate() {

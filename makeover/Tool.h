@@ -54,9 +54,10 @@ class Tool : public core::Component {
   void Drag(Tool* tool);
   void DragEnd(Tool* tool);
 
-  // Takes the stored lock kind (or stores the configured one) and refreshes
-  // the lock mark and icon.
-  virtual void Init();
+  // Takes the stored lock kind (or sets the configured one) and refreshes
+  // the lock mark and icon. True when it set one: the caller saves the
+  // preferences, once for all its tools (one disk write, not one each).
+  virtual bool Init();
   void LockStatusUpdate();
   // Free for good: stored as "Free" under ID.
   void UnlockTool();

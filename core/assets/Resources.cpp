@@ -1,10 +1,20 @@
 #include "core/assets/Resources.h"
 
+#if defined(__linux__)
+#include <malloc.h>
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <utility>
 
+#include "core/platform/Background.h"
 #include "core/platform/ImageFile.h"
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
@@ -85,6 +95,16 @@ std::string SizedKey(std::string_view path, int w, int h) {
   return std::string(path) + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
 
+// Into the cache under `key`: a picture decoded from `file`.
+void Adopt(std::string key, std::string_view path, const fs::path& file, int w, int h,
+           const std::shared_ptr<Texture2D>& tex) {
+  tex->name = std::string(path);
+  // Decoded again (through the art cache for SVG) if the bytes are wanted
+  // after the renderer took its copy.
+  tex->SetSource([file, w, h] { return LoadImageFile(file, w, h); });
+  S().textures.emplace(std::move(key), tex);
+}
+
 std::shared_ptr<Texture2D> TextureFor(std::string_view path, int w, int h, const char* what) {
   Store& s = S();
   std::string key = SizedKey(path, w, h);
@@ -97,15 +117,126 @@ std::shared_ptr<Texture2D> TextureFor(std::string_view path, int w, int h, const
   }
   auto tex = LoadImageFile(file, w, h);
   if (!tex) return nullptr;  // the decoder logged why
-  tex->name = std::string(path);
-  // Decoded again (through the art cache for SVG) if the bytes are wanted
-  // after the renderer took its copy.
-  tex->SetSource([file, w, h] { return LoadImageFile(file, w, h); });
-  s.textures.emplace(key, tex);
+  Adopt(std::move(key), path, file, w, h, tex);
   return tex;
 }
 
+// The cores this process may run on (a phone's, or what taskset leaves).
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
+
+// ---- PictureLoad ------------------------------------------------------------
+
+struct PictureLoad::State {
+  struct Item {
+    std::string path;
+    fs::path file;
+    std::shared_ptr<Texture2D> texture;  // written by its worker only
+    std::unique_ptr<BackgroundWork> work;
+    bool taken = false;
+  };
+  std::vector<std::unique_ptr<Item>> items;  // stable addresses for the workers
+  size_t started = 0, taken = 0;
+  size_t workers = 1;  // at once
+  std::vector<std::shared_ptr<Texture2D>> held;  // what this load put in the cache
+};
+
+PictureLoad::PictureLoad(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PictureLoad::~PictureLoad() {
+  for (auto& item : state_->items) item->work.reset();  // each waits for its worker
+}
+
+float PictureLoad::Progress() const {
+  const State& s = *state_;
+  if (s.items.empty()) return 1.0f;
+  return static_cast<float>(s.taken) / static_cast<float>(s.items.size());
+}
+
+bool PictureLoad::Step(double budgetSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
+  State& s = *state_;
+  Store& store = S();
+  bool first = true;  // every step moves at least one thing, so a load always ends
+  auto inTime = [&] { return std::exchange(first, false) || Clock::now() < until; };
+  // Take what is drawn, in order, and keep the workers busy; where there
+  // are no threads a start draws the picture at once.
+  for (;;) {
+    bool moved = false;
+    for (size_t i = s.taken; i < s.started; ++i) {
+      State::Item& item = *s.items[i];
+      if (item.taken || !item.work->Finished()) continue;
+      item.work->Wait();
+      item.work.reset();
+      item.taken = true;
+      moved = true;
+      if (!item.texture) continue;  // the decoder said why; the build will too
+      std::string key = SizedKey(item.path, 0, 0);
+      if (auto it = store.textures.find(key); it != store.textures.end()) {
+        item.texture = it->second;  // loaded meanwhile by a build
+      } else {
+        Adopt(std::move(key), item.path, item.file, 0, 0, item.texture);
+      }
+      s.held.push_back(item.texture);
+    }
+    while (s.taken < s.started && s.items[s.taken]->taken) ++s.taken;
+    size_t running = 0;
+    for (size_t i = s.taken; i < s.started; ++i) running += s.items[i]->taken ? 0 : 1;
+    if (s.started < s.items.size() && running < s.workers && inTime()) {
+      State::Item* item = s.items[s.started++].get();
+      item->work = std::make_unique<BackgroundWork>([item] {
+        item->texture = LoadImageFile(item->file, 0, 0);
+        // Measured here while the bytes are at hand (the renderer's copy
+        // lets them go), off the main thread.
+        if (item->texture) item->texture->AllOpaque(), item->texture->TileCover(0, 0);
+        return item->texture != nullptr;
+      });
+      continue;
+    }
+    if (!moved) break;
+  }
+  return s.taken == s.items.size();
+}
+
+std::unique_ptr<PictureLoad> Resources::LoadPictures(const std::vector<std::string>& paths) {
+  auto state = std::make_unique<PictureLoad::State>();
+  Store& s = S();
+  std::vector<std::string_view> seen;
+  for (const std::string& path : paths) {
+    if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+    seen.push_back(path);
+    if (auto it = s.textures.find(SizedKey(path, 0, 0)); it != s.textures.end()) {
+      state->held.push_back(it->second);  // kept over the release of the switch
+      continue;
+    }
+    fs::path file = Find(path, MAKEOVER_PICTURE_EXTS);
+    if (file.empty()) continue;
+    auto item = std::make_unique<PictureLoad::State::Item>();
+    item->path = path;
+    item->file = std::move(file);
+    state->items.push_back(std::move(item));
+  }
+#if defined(__linux__) && defined(__GLIBC__)
+  // Pictures drawn on workers are allocated in the workers' own heaps, which
+  // keep what is freed there: picture-sized blocks get pages of their own
+  // instead, so freeing one gives it back whichever thread drew it (without
+  // this a switch's peak memory grows by a tenth).
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 512 << 10) == 1;
+  (void)mapped;
+#endif
+  // A core is left for the frames that go on meanwhile.
+  state->workers = std::clamp<size_t>(UsableCores() - 1, 1, 4);
+  return std::make_unique<PictureLoad>(std::move(state));
+}
 
 fs::path Resources::Find(std::string_view path, std::initializer_list<std::string_view> exts) {
   if (!PlainRelative(path)) return {};

@@ -8,12 +8,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
 struct Sprite;
 class Texture2D;
 class Font;
+
+// Pictures (at their natural size) read and drawn on worker threads, or one
+// at a time on the main thread where there are none: a scene switch gets
+// its pictures ready over several frames while the old scene stays on
+// screen. Each picture goes into the cache as it is done; the load holds
+// them until it goes, so a cache release in between keeps them. They are
+// uploaded at their first draw, once the old scene's are gone: the
+// renderer never holds both scenes' pictures.
+class PictureLoad {
+ public:
+  struct State;
+  explicit PictureLoad(std::unique_ptr<State> state);
+  ~PictureLoad();  // waits for the workers still drawing
+  PictureLoad(const PictureLoad&) = delete;
+  PictureLoad& operator=(const PictureLoad&) = delete;
+  // One frame's share, main thread: takes what the workers finished and
+  // starts more. True once every picture is in.
+  bool Step(double budgetSeconds);
+  // Everything left, now (a fixed-step run, a switch that cannot wait).
+  void Finish() {
+    while (!Step(1e9)) {
+    }
+  }
+  float Progress() const;  // 0..1
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 class Resources {
  public:
@@ -22,6 +51,10 @@ class Resources {
   static std::shared_ptr<Sprite> LoadSprite(std::string_view path, int w = 0, int h = 0);
   static std::shared_ptr<Texture2D> LoadTexture(std::string_view path, int w = 0, int h = 0);
   static std::shared_ptr<Font> LoadFont(std::string_view path);
+  // Starts loading the pictures of `paths` the cache does not hold yet;
+  // paths that name no picture are left out quietly (a build that wants
+  // one says so).
+  static std::unique_ptr<PictureLoad> LoadPictures(const std::vector<std::string>& paths);
   // A text file (".json" then ".txt" unless other extensions are given).
   static std::optional<std::string> LoadText(std::string_view path,
                                              std::initializer_list<std::string_view> exts = {".json", ".txt"});

@@ -29,6 +29,9 @@ struct Blueprint {
   Json doc;
   // Templates named by "template" keys, already loaded and checked.
   std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> nested;
+  // A scene's "prepare": templates it shows as it starts, whose pictures a
+  // switch to it gets ready with its own.
+  std::vector<std::shared_ptr<const Blueprint>> prepared;
 
   const Json& Root() const { return doc.at("root"); }
   const Json& Objects() const { return doc.at("objects"); }
@@ -239,7 +242,7 @@ std::shared_ptr<const Blueprint> Load(std::string_view path, bool scene, std::ve
     return nullptr;
   }
   for (auto& [key, v] : bp->doc.items())
-    if (key != (scene ? "objects" : "root")) {
+    if (key != (scene ? "objects" : "root") && !(scene && key == "prepare")) {
       err = bp->file + ": unknown key \"" + key + "\" at the top (a " + (scene ? "scene" : "template") +
             " file has only \"" + (scene ? "objects" : "root") + "\")";
       return nullptr;
@@ -256,6 +259,24 @@ std::shared_ptr<const Blueprint> Load(std::string_view path, bool scene, std::ve
     } else {
       for (auto& o : *objects)
         if (!(ok = check.Object(o, "", err))) break;
+    }
+    if (auto prepare = bp->doc.find("prepare"); ok && prepare != bp->doc.end()) {
+      if (!prepare->is_array()) {
+        err = bp->file + ": \"prepare\" must be a list of template paths";
+        ok = false;
+      }
+      for (size_t i = 0; ok && i < prepare->size(); ++i) {
+        const Json& t = (*prepare)[i];
+        std::string inner;
+        auto nb = t.is_string() ? Load(t.get<std::string>(), false, stack, inner) : nullptr;
+        if (!nb) {
+          err = bp->file + ": prepare[" + std::to_string(i) + "]: " +
+                (t.is_string() ? "template " + t.get<std::string>() + ": " + inner : "expected a template path");
+          ok = false;
+        } else {
+          bp->prepared.push_back(std::move(nb));
+        }
+      }
     }
   } else {
     auto root = bp->doc.find("root");
@@ -469,6 +490,37 @@ class Builder {
   }
 };
 
+// Texts the components of a file are given (and of the templates it nests
+// or prepares) that may be picture paths: relative, with a folder.
+void PictureCandidates(const Json& j, bool inComponents, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    for (auto& [key, v] : j.items()) PictureCandidates(v, inComponents || key == "components" || key == "overrides", out);
+  } else if (j.is_array()) {
+    for (auto& v : j) PictureCandidates(v, inComponents, out);
+  } else if (inComponents && j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.find('/') != std::string::npos && s.front() != '/' && s.size() < 200) out.push_back(s);
+  }
+}
+
+void PictureCandidates(const Blueprint& bp, std::set<const Blueprint*>& seen, std::vector<std::string>& out) {
+  if (!seen.insert(&bp).second) return;
+  PictureCandidates(bp.doc, false, out);
+  for (auto& [path, nb] : bp.nested) PictureCandidates(*nb, seen, out);
+  for (auto& nb : bp.prepared) PictureCandidates(*nb, seen, out);
+}
+
+// A switch to a scene file: its pictures drawn and uploaded before it is built.
+class FilePreparation : public ScenePreparation {
+ public:
+  explicit FilePreparation(std::unique_ptr<PictureLoad> pictures) : pictures_(std::move(pictures)) {}
+  bool Step(double budgetSeconds) override { return pictures_->Step(budgetSeconds); }
+  float Progress() const override { return pictures_->Progress(); }
+
+ private:
+  std::unique_ptr<PictureLoad> pictures_;
+};
+
 void Discard(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) SceneObject::Destroy(r);
 }
@@ -582,6 +634,7 @@ bool SceneFiles::LoadSceneList(std::string_view path, std::string* error) {
 void SceneFiles::InstallProvider() {
   Scenes::SetProvider([](std::string_view name, Scene& into) { return Build(name, into); });
   Scenes::SetChecker([](std::string_view name) { return Preload(name); });
+  Scenes::SetPreparer([](std::string_view name) { return Prepare(name); });
 }
 
 bool SceneFiles::Preload(std::string_view name, std::string* error) {
@@ -589,6 +642,17 @@ bool SceneFiles::Preload(std::string_view name, std::string* error) {
   std::string err;
   if (Load("scenes/" + std::string(name), true, err)) return true;
   return Report("scene " + std::string(name) + ": " + err, error);
+}
+
+std::unique_ptr<ScenePreparation> SceneFiles::Prepare(std::string_view name) {
+  if (!ValidName(name)) return nullptr;
+  std::string err;
+  auto bp = Load("scenes/" + std::string(name), true, err);
+  if (!bp) return nullptr;  // its build says why
+  std::set<const Blueprint*> seen;
+  std::vector<std::string> paths;
+  PictureCandidates(*bp, seen, paths);
+  return std::make_unique<FilePreparation>(Resources::LoadPictures(paths));
 }
 
 bool SceneFiles::Build(std::string_view name, Scene& into, std::string* error) {

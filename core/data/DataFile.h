@@ -4,6 +4,7 @@
 // makes fresh objects from it. A build either succeeds as a whole or leaves
 // nothing behind: the objects are made inactive, every field and reference
 // is read, and only then are they switched on (Awake, OnEnable).
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@ namespace core {
 
 class Scene;
 class SceneObject;
+class ScenePreparation;
 
 class Templates {
  public:
@@ -46,6 +48,10 @@ class SceneFiles {
   static bool Build(std::string_view name, Scene& into, std::string* error = nullptr);
   // Reads and checks the scene file (and its templates) into the cache.
   static bool Preload(std::string_view name, std::string* error = nullptr);
+  // Starts getting the pictures the scene file names (with its templates
+  // and those it lists under "prepare") ready for its build. Null when the
+  // file cannot be read (its build says why).
+  static std::unique_ptr<ScenePreparation> Prepare(std::string_view name);
   // Scene names are plain file names: letters, digits, '_', '-', ' '.
   static bool ValidName(std::string_view name);
 };

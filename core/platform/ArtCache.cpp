@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,6 +44,12 @@ struct ArtCacheState {
 ArtCacheState& ArtCacheS() {
   static ArtCacheState s;
   return s;
+}
+
+// Scene switches draw pictures on worker threads: one at a time in the state.
+std::recursive_mutex& ArtCacheGuard() {
+  static std::recursive_mutex m;
+  return m;
 }
 
 uint64_t Fnv(std::string_view bytes) {
@@ -119,6 +126,7 @@ uint64_t ArtCache::Checksum(const void* data, size_t size) {
 }
 
 fs::path ArtCache::Folder() {
+  std::lock_guard lock(ArtCacheGuard());
   ArtCacheState& s = ArtCacheS();
   if (!s.folder.empty()) return s.folder;
   const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -130,13 +138,17 @@ fs::path ArtCache::Folder() {
 }
 
 void ArtCache::SetFolder(fs::path folder) {
+  std::lock_guard lock(ArtCacheGuard());
   ArtCacheState& s = ArtCacheS();
   s.folder = std::move(folder);
   s.writable = true;
   s.used = -1;
 }
 
-void ArtCache::SetLimit(uint64_t bytes) { ArtCacheS().limit = bytes; }
+void ArtCache::SetLimit(uint64_t bytes) {
+  std::lock_guard lock(ArtCacheGuard());
+  ArtCacheS().limit = bytes;
+}
 
 std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
   if (Folder().empty() || w <= 0 || h <= 0) return nullptr;
@@ -180,6 +192,7 @@ std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
 }
 
 void ArtCache::Store(std::string_view svg, int w, int h, const Texture2D& picture) {
+  std::lock_guard lock(ArtCacheGuard());
   ArtCacheState& s = ArtCacheS();
   const fs::path dir = Folder();
   if (!s.writable || dir.empty() || w <= 0 || h <= 0) return;

@@ -24,6 +24,7 @@ struct TouchState {
 struct InputState {
   std::vector<PointerEvent> pending;
   bool pendingBack = false;
+  bool held = false;
   bool warnedOverflow = false;
   std::map<int, std::function<bool()>, std::greater<>> backTakers;  // highest layer first
   Input::FrameObserver observer;
@@ -53,6 +54,12 @@ void Roll(InputState& s) {
   s.pending.clear();
   s.backDown = s.pendingBack;
   s.pendingBack = false;
+  if (s.held) {
+    s.frameEvents.clear();
+    s.backDown = false;
+    for (auto& [id, t] : s.touches)
+      if (!IsEnd(t.touch.phase)) s.frameEvents.push_back({id, PointerPhase::Canceled, t.touch.position});
+  }
   if (s.observer && (s.backDown || !s.frameEvents.empty())) {
     auto observer = s.observer;  // it may replace itself
     observer(s.frameEvents, s.backDown);
@@ -161,6 +168,8 @@ void Input::InjectPointer(int pointerId, PointerPhase phase, Vector2 screen) {
 }
 
 void Input::InjectBackKey() { InputS().pendingBack = true; }
+
+void Input::Hold(bool held) { InputS().held = held; }
 
 int Input::TouchCount() { return static_cast<int>(Synced().ordered.size()); }
 

@@ -73,6 +73,10 @@ class Input {
   // The raw events of this frame, in injection order (the event system's feed).
   static const std::vector<PointerEvent>& FrameEvents();
 
+  // Held, the game sees no new touches and no back key: what is injected is
+  // dropped, and fingers already down end as Canceled (a scene switch is
+  // under way and the screen shown is going).
+  static void Hold(bool held);
   // Forgets every pointer and key (a new run, or a test's fresh start); the
   // back-key taker stays.
   static void Reset();

@@ -59,6 +59,19 @@ struct SceneSource {
   std::function<bool(Scene& into)> build;
 };
 
+// What gets a scene ready before it is built (its pictures drawn and
+// uploaded), made when its load comes up and stepped once a frame while the
+// old scene stays on screen. It lives until the new scene has started, so
+// what it holds outlives the release of the switch.
+class ScenePreparation {
+ public:
+  virtual ~ScenePreparation() = default;
+  // One frame's share, at most about `budgetSeconds` of the main thread;
+  // true once the scene is ready to build.
+  virtual bool Step(double budgetSeconds) = 0;
+  virtual float Progress() const = 0;  // 0..1
+};
+
 class Scenes {
  public:
   // The ordered scene list; positions count from 0.
@@ -71,6 +84,10 @@ class Scenes {
   // not loaded and the old scene stays.
   using Checker = std::function<bool(std::string_view name)>;
   static void SetChecker(Checker checker);
+  // Makes a scene's preparation (null: nothing to get ready). Used only
+  // when the engine spreads switches over frames (Engine::spreadSceneLoads).
+  using Preparer = std::function<std::unique_ptr<ScenePreparation>(std::string_view name)>;
+  static void SetPreparer(Preparer preparer);
 
   static Scene& Active();
   static Scene& Survivors();
@@ -79,6 +96,9 @@ class Scenes {
   static void LoadScene(int index);
   // Loads over several frames with a progress fraction (up to 0.9 while
   // loading, done once the new scene is active).
+  // Either kind of load is spread over frames when the engine spreads
+  // switches: the new scene is prepared while the old one stays on screen
+  // (taking no input), and it becomes active only once it is whole.
   static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
   static Event<Scene&>& SceneLoaded();
 };

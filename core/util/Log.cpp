@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace core {
 namespace {
@@ -41,6 +42,9 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view msg) {
   if (level < CurrentLevel()) return;
+  // Pictures are drawn on worker threads too, and they log.
+  static std::recursive_mutex m;
+  std::lock_guard lock(m);
   if (auto& sink = CurrentSink()) {
     sink(level, msg);
     return;
