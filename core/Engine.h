@@ -61,7 +61,8 @@ class Engine {
   // runs leave it off and switch within one frame, frame for frame as ever.
   bool spreadSceneLoads = false;
   double switchSliceSeconds = 0.004;
-  // A scene load is under way (prepared or waiting); the old scene takes no input.
+  // A spread scene load is getting its scene ready: the old scene is on
+  // screen and takes no input.
   bool Switching() const { return inputHeld_; }
 
   // Delivered between frames, one at a time, in order.
