@@ -138,8 +138,9 @@ void Engine::Frame(double realSeconds) {
   }
 
   FlushDestroys();
+  const uint64_t built = scenesBuilt_;
   ApplySceneChange();
-  if (platform_) platform_->Render();
+  if (platform_) platform_->Render(scenesBuilt_ != built);
 }
 
 double Engine::SecondsUntilDue() const {
@@ -277,6 +278,7 @@ void Engine::ApplySceneChange() {
   }
 
   auto fresh = std::make_unique<Scene>();
+  ++scenesBuilt_;
   fresh->name = taken.name;
   auto it = std::find(sceneList_.begin(), sceneList_.end(), taken.name);
   fresh->buildIndex = it == sceneList_.end() ? -1 : static_cast<int>(it - sceneList_.begin());

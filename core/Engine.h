@@ -163,6 +163,7 @@ class Engine {
 
   std::vector<Component*> updates_;
   bool updatesDirty_ = false;
+  uint64_t scenesBuilt_ = 0;  // scene switches so far
   std::vector<Component*> starts_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

@@ -15,7 +15,10 @@ class Platform {
  public:
   virtual ~Platform() = default;
   virtual void PollInput() {}
-  virtual void Render() {}
+  // Draws the frame. `sceneStarting`: the scene was built this frame and
+  // its components start next frame, so in a window nothing of it is shown
+  // yet (its first picture is the one its start steps leave).
+  virtual void Render(bool sceneStarting = false) { (void)sceneStarting; }
   virtual bool QuitRequested() const { return false; }
   // Ends the run after this frame, as closing the window would.
   virtual void RequestQuit() = 0;

@@ -522,7 +522,7 @@ void SdlPlatform::PollInput() {
   while (SDL_PollEvent(&e)) m.HandleEvent(e);
 }
 
-void SdlPlatform::Render() {
+void SdlPlatform::Render(bool sceneStarting) {
   Impl& m = *impl_;
   if (m.opt.headless || m.opt.drawOnDemand) {
     // Drawn only when someone looks (a pixel probe, a screenshot).
@@ -537,7 +537,9 @@ void SdlPlatform::Render() {
     m.shown.Forget();
     return;
   }
-  if (!m.renderer) return;
+  // Before its start steps a scene is as its file built it (a panel not yet
+  // shown, a layout not yet fitted): the window keeps the last frame.
+  if (!m.renderer || sceneStarting) return;
   m.BuildList(false);
   // The same frame again shows nothing new: leave the window as it is.
   if (!m.shown.Changed(m.list)) return;

@@ -45,8 +45,9 @@ class SdlPlatform : public Platform {
 
   void PollInput() override;
   // In a window, draws and presents the frame only when it would show
-  // something the window does not show yet.
-  void Render() override;
+  // something the window does not show yet, and not while a new scene has
+  // still to start.
+  void Render(bool sceneStarting = false) override;
   // True when the last Render presented a new frame.
   bool Presented() const;
   // Waits until an event arrives or `seconds` (at most 1) pass; no wait

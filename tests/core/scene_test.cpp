@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/platform/Platform.h"
 #include "core/scene/SceneObject.h"
 
 using namespace core;
@@ -208,6 +209,30 @@ TEST_F(SceneTest, SurvivorsOutliveSceneLoads) {
   EXPECT_NE(SceneObject::Find("keep", true), nullptr);
   EXPECT_NE(SceneObject::Find("Menu-root", true), nullptr);
   EXPECT_EQ(SceneObject::Find("gone", true), nullptr);
+}
+
+// A scene built in a frame is not drawn in it: its components start in the
+// next frame, and that frame shows what their start steps left.
+TEST_F(SceneTest, ANewSceneIsFirstDrawnAfterItsComponentsStarted) {
+  struct Watch : NullPlatform {
+    std::vector<bool> renders;  // sceneStarting of each Render
+    void Render(bool sceneStarting) override { renders.push_back(sceneStarting); }
+  };
+  auto watch = std::make_unique<Watch>();
+  Watch* w = watch.get();
+  engine.SetPlatform(std::move(watch));
+  Scenes::SetProvider([](std::string_view name, Scene&) {
+    SceneObject::Create(std::string(name))->AddComponent<Recorder>(std::string(name));
+    return true;
+  });
+  engine.Frame();
+  Scenes::LoadScene("Menu");
+  engine.Frame();
+  EXPECT_EQ(Joined(), "Menu.awake Menu.enable");
+  engine.Frame();
+  EXPECT_EQ(Joined(), "Menu.start Menu.update");
+  engine.Frame();
+  EXPECT_EQ(w->renders, (std::vector<bool>{false, true, false, false}));
 }
 
 TEST_F(SceneTest, ReparentingKeepsLocalLayoutOrWorldPosition) {
