@@ -7,10 +7,13 @@
 // picture a frame (and an empty scene), measured in the same run. The
 // counter "screens" says how many screens of pixels a frame's pictures
 // cover, "batches" in how many draw calls, "update_ms" how much of a frame
-// is Engine::Frame (all but drawing).
+// is Engine::Frame (all but drawing), "cpu_ms" the CPU time of all threads
+// a frame (the renderer's among them), "kept" the share of frames that
+// copied a kept still layer instead of drawing what it holds.
 // bench-libs: frontend
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,23 +125,12 @@ struct World {
   }
 };
 
-// Screens of pixels the frame's triangles cover (each clamped to its clip
-// and the screen; overdraw counts), besides the clear and the background.
-double ScreensFilled(const DrawList& list, float w, float h) {
-  double area = 0;
-  for (const DrawBatch& b : list.batches) {
-    Rect clip = b.clip.value_or(Rect{0, 0, w, h});
-    auto at = [&](int i) {
-      Vector2 p = list.vertices[static_cast<size_t>(list.indices[i])].position;
-      return Vector2{std::clamp(p.x, std::max(0.0f, clip.x), std::min(w, clip.xMax())),
-                     std::clamp(p.y, std::max(0.0f, clip.y), std::min(h, clip.yMax()))};
-    };
-    for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
-      Vector2 p = at(static_cast<int>(i)), q = at(static_cast<int>(i + 1)), r = at(static_cast<int>(i + 2));
-      area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
-    }
-  }
-  return area / (static_cast<double>(w) * h);
+// CPU time of every thread of the process (the renderer's own among them):
+// the work of a frame, less swayed than its wall time by a loaded machine.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 template <class Setup, class Step>
@@ -150,10 +142,12 @@ void Run(benchmark::State& state, Setup setUp, Step step) {
   DrawList list;
   Canvas::BuildDrawList(list, {1080, 1920});
   CullHidden(list, {1080, 1920});
-  state.counters["screens"] = ScreensFilled(list, 1080, 1920);
+  state.counters["screens"] = ScreensFilled(list, 0, list.batches.size(), {1080, 1920});
   state.counters["batches"] = static_cast<double>(list.batches.size());
   int n = 0;
   std::chrono::duration<double, std::milli> update{0};
+  const double cpuStart = ProcessCpuMs();
+  const int keptStart = w.platform->KeptLayerFrames();
   for (auto _ : state) {
     step(n++);
     auto start = std::chrono::steady_clock::now();
@@ -162,6 +156,8 @@ void Run(benchmark::State& state, Setup setUp, Step step) {
     w.Draw();
   }
   if (n > 0) state.counters["update_ms"] = update.count() / n;
+  if (n > 0) state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
+  if (n > 0) state.counters["kept"] = static_cast<double>(w.platform->KeptLayerFrames() - keptStart) / n;
 }
 
 template <class Setup>
@@ -173,7 +169,9 @@ void Run(benchmark::State& state, Setup setUp) {
 void BM_BareFullScreenCopy(benchmark::State& state) {
   bench::BareScreen screen(true, 1080, 1920);
   if (!screen.Ok() || !screen.CopyFrame()) return state.SkipWithError("no headless screen");
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) screen.CopyFrame();
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

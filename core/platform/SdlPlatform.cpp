@@ -28,6 +28,10 @@ namespace {
 
 SdlPlatform* g_currentPlatform = nullptr;
 
+// The kept layer pays when what it holds would fill more pixels than the
+// copy of it does: a screen of pixels, most of them blended or sampled.
+constexpr double kKeptLayerScreens = 1.0;
+
 // Shared by the renderer and every texture made on it; cleared when the
 // renderer goes, so textures that outlive it do not touch it.
 struct RendererToken {
@@ -119,6 +123,15 @@ struct SdlPlatform::Impl {
   FrameGate shown;      // what the window shows; an unchanged frame is not drawn again
   bool presented = false;  // the last Render drew and presented a frame
   std::vector<SDL_Vertex> verts;
+  // The kept layer: a frame's first batches drawn once into a texture of the
+  // screen's size and copied while they stay the same, so a panel fading in
+  // over a still screen, or a mask painted over a still face, draws only
+  // what lies above them.
+  SDL_Texture* kept = nullptr;
+  size_t keptBatches = 0;  // batches the texture holds; 0 for none
+  FrameGate keptFrom;      // the frame it was drawn from
+  FrameGate lastFrame;     // the last frame drawn, pictures aside
+  int keptFrames = 0;      // frames that copied it
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
   bool mouseDown = false;
   std::vector<ScreenshotJob> jobs;
@@ -131,6 +144,7 @@ struct SdlPlatform::Impl {
   }
 
   void CloseRenderer() {
+    DropKept();
     token->renderer = nullptr;
     token = std::make_shared<RendererToken>();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -229,6 +243,15 @@ struct SdlPlatform::Impl {
     offY = (outH - h) / 2;
     stale = true;
     shown.Forget();
+    DropKept();
+  }
+
+  void DropKept() {
+    if (kept && renderer) SDL_DestroyTexture(kept);
+    kept = nullptr;
+    keptBatches = 0;
+    keptFrom.Forget();
+    lastFrame.Forget();
   }
 
   SdlGpuTexture* GpuOf(Texture2D* t) {
@@ -276,10 +299,12 @@ struct SdlPlatform::Impl {
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
     SDL_RenderSetClipRect(renderer, nullptr);
-    Color32 bg = ToColor32(opt.clearColor);
-    SDL_Rect screenRect{offX, offY, screenW, screenH};
-    bool letterboxed = offX != 0 || offY != 0 || screenW != outW || screenH != outH;
-    if (letterboxed) {
+    const Color32 bg = ToColor32(opt.clearColor);
+    const SDL_Rect screenRect{offX, offY, screenW, screenH};
+    const bool letterboxed = offX != 0 || offY != 0 || screenW != outW || screenH != outH;
+    // Pictures of the game alone leave out canvases: not the screen's frame.
+    const size_t from = picture || !opt.fastFill ? 0 : DrawKept(bg, screenRect, letterboxed);
+    if (from == 0 && letterboxed) {
       // Black bars, the game's background inside them.
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
@@ -287,21 +312,33 @@ struct SdlPlatform::Impl {
       SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
       SDL_RenderFillRect(renderer, &screenRect);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    } else {
+    } else if (from == 0) {
       // A clear writes the same bytes as a fill without blending, for far less.
       SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
       SDL_RenderClear(renderer);
     }
+    DrawBatches(from, list.batches.size(), offX, offY, letterboxed ? &screenRect : nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ++frames;
+    // A picture of the game alone is not what the screen shows.
+    stale = picture;
+  }
 
+  // Batches [first, end) of `list` into the current target, the screen's
+  // bottom-left corner at output pixel (x, y + screenH); `bounds` clips what
+  // has no clip of its own.
+  void DrawBatches(size_t first, size_t end, int x, int y, const SDL_Rect* bounds) {
+    if (first >= end) return;
     verts.resize(list.vertices.size());
-    const float top = static_cast<float>(offY + screenH);
+    const float top = static_cast<float>(y + screenH);
     for (size_t i = 0; i < list.vertices.size(); ++i) {
       const DrawVertex& v = list.vertices[i];
-      verts[i] = {{static_cast<float>(offX) + v.position.x, top - v.position.y},
+      verts[i] = {{static_cast<float>(x) + v.position.x, top - v.position.y},
                   {v.color.r, v.color.g, v.color.b, v.color.a},
                   {v.uv.x, v.uv.y}};
     }
-    for (const DrawBatch& b : list.batches) {
+    for (size_t bi = first; bi < end; ++bi) {
+      const DrawBatch& b = list.batches[bi];
       if (b.indexCount == 0) continue;
       SdlGpuTexture* gpu = GpuOf(b.texture);
       if (b.texture && !gpu) continue;
@@ -311,18 +348,65 @@ struct SdlPlatform::Impl {
                  opt.fastFill && b.texture->AllOpaque() && AllVerticesOpaque(list, b));
       if (b.clip) {
         SDL_Rect c = ToOutput(*b.clip);
+        c.x += x - offX;
+        c.y += y - offY;
         if (c.w <= 0 || c.h <= 0) continue;
         SDL_RenderSetClipRect(renderer, &c);
       } else {
-        SDL_RenderSetClipRect(renderer, letterboxed ? &screenRect : nullptr);
+        SDL_RenderSetClipRect(renderer, bounds);
       }
       SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()),
                          list.indices.data() + b.firstIndex, static_cast<int>(b.indexCount));
     }
+  }
+
+  // Puts the kept layer on the screen when the frame starts with what it
+  // holds, or keeps a new one when the frame's first batches are those of
+  // the last frame and fill enough pixels to be worth a copy; returns how
+  // many batches are on the screen by it (0: none, the frame is drawn whole).
+  // The layer is drawn the way the screen would be and copied texel for
+  // pixel without blending, so the pixels are the same to the byte.
+  size_t DrawKept(Color32 bg, const SDL_Rect& screenRect, bool letterboxed) {
+    const size_t n = list.batches.size();
+    if (keptBatches > 0 && keptFrom.SameBatchesAtStart(list) >= keptBatches) {
+      lastFrame.Remember(list);
+      CopyKept(screenRect, letterboxed);
+      ++keptFrames;
+      return keptBatches;
+    }
+    const size_t still = lastFrame.SameBatchesAtStart(list);
+    lastFrame.Remember(list);
+    keptBatches = 0;
+    // A frame that is the last one again is not kept: what changes next is
+    // not known, and a screen that does not change is not drawn again.
+    const Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
+    if (still == 0 || still >= n || ScreensFilled(list, 0, still, screen) < kKeptLayerScreens) {
+      if (kept) SDL_DestroyTexture(kept);
+      kept = nullptr;
+      return 0;
+    }
+    if (!kept) kept = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
+    if (!kept || SDL_SetRenderTarget(renderer, kept) != 0) return 0;
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer);
+    DrawBatches(0, still, 0, 0, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
-    ++frames;
-    // A picture of the game alone is not what the screen shows.
-    stale = picture;
+    SDL_SetRenderTarget(renderer, nullptr);
+    keptFrom.Remember(list);
+    keptBatches = still;
+    CopyKept(screenRect, letterboxed);
+    return still;
+  }
+
+  void CopyKept(const SDL_Rect& screenRect, bool letterboxed) {
+    if (letterboxed) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, kept, nullptr, &screenRect);
   }
 
   void EnsureDrawn() {
@@ -452,9 +536,12 @@ struct SdlPlatform::Impl {
         token->renderer = renderer;
         stale = true;
         shown.Forget();
+        kept = nullptr;  // gone with the renderer's textures
+        DropKept();
         break;
       case SDL_RENDER_TARGETS_RESET:
         shown.Forget();
+        DropKept();  // its pixels are lost
         break;
       default:
         break;
@@ -660,5 +747,6 @@ void SdlPlatform::Invalidate() { impl_->stale = true; }
 void SdlPlatform::DrawFrame() { impl_->Draw(); }
 std::string SdlPlatform::RendererName() const { return impl_->rendererName; }
 int SdlPlatform::FramesDrawn() const { return impl_->frames; }
+int SdlPlatform::KeptLayerFrames() const { return impl_->keptFrames; }
 
 }  // namespace core

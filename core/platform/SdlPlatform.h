@@ -30,8 +30,9 @@ struct PlatformOptions {
   bool fitToDesktop = true;
   Color clearColor{0, 0, 0, 1};
   // Leave out what cannot be seen, sample texels drawn 1:1 by the nearest,
-  // copy opaque pictures without blending. Off only where a test checks
-  // that none of it changes a pixel.
+  // copy opaque pictures without blending, keep what stays the same at the
+  // start of a frame as one picture. Off only where a test checks that none
+  // of it changes a pixel.
   bool fastFill = true;
 };
 
@@ -89,6 +90,9 @@ class SdlPlatform : public Platform {
   void DrawFrame();
   std::string RendererName() const;
   int FramesDrawn() const;
+  // Frames that copied the kept layer (a still start of the frame drawn
+  // once into a texture) instead of drawing what it holds.
+  int KeptLayerFrames() const;
 
  private:
   struct Impl;

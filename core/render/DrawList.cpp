@@ -85,9 +85,20 @@ void DrawList::AddQuad(const Vector2 (&pos)[4], const Vector2 (&uv)[4], Color32 
 
 namespace {
 
-bool DrawNear(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
-
-bool DrawNearInteger(float a) { return std::fabs(a - std::round(a)) <= 1e-3f; }
+// Whether texel coordinate t (texels) follows screen coordinate p (pixels)
+// as t = s * p + o at all three corners of a triangle, with s = 1 or -1 and a
+// whole o: then every pixel centre inside lands on a texel centre. Compared
+// per corner rather than through the triangle's derivatives, which thin
+// slivers (a picture cut into pieces) blur beyond any tolerance.
+bool DrawFollowsPixels(const float (&t)[3], const float (&p)[3]) {
+  constexpr float kTolerance = 1e-3f;
+  for (float s : {1.0f, -1.0f}) {
+    const float o = t[0] - s * p[0];
+    if (std::fabs(o - std::round(o)) > kTolerance) continue;
+    if (std::fabs(t[1] - s * p[1] - o) <= kTolerance && std::fabs(t[2] - s * p[2] - o) <= kTolerance) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -95,23 +106,43 @@ bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textu
   if (batch.indexCount == 0 || textureWidth <= 0 || textureHeight <= 0) return false;
   const auto w = static_cast<float>(textureWidth), h = static_cast<float>(textureHeight);
   for (uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
-    const DrawVertex& a = list.vertices[static_cast<size_t>(list.indices[i])];
-    const DrawVertex& b = list.vertices[static_cast<size_t>(list.indices[i + 1])];
-    const DrawVertex& c = list.vertices[static_cast<size_t>(list.indices[i + 2])];
-    // The triangle's map from screen pixels to texels: texel = M * position + offset.
-    float px1 = b.position.x - a.position.x, py1 = b.position.y - a.position.y;
-    float px2 = c.position.x - a.position.x, py2 = c.position.y - a.position.y;
-    float det = px1 * py2 - px2 * py1;
-    if (std::fabs(det) < 1e-6f) continue;  // draws no pixel
-    float u1 = (b.uv.x - a.uv.x) * w, v1 = (b.uv.y - a.uv.y) * h;
-    float u2 = (c.uv.x - a.uv.x) * w, v2 = (c.uv.y - a.uv.y) * h;
-    float dudx = (u1 * py2 - u2 * py1) / det, dudy = (u2 * px1 - u1 * px2) / det;
-    float dvdx = (v1 * py2 - v2 * py1) / det, dvdy = (v2 * px1 - v1 * px2) / det;
-    if (!DrawNear(std::fabs(dudx), 1) || !DrawNear(dudy, 0) || !DrawNear(dvdx, 0) || !DrawNear(std::fabs(dvdy), 1)) return false;
-    // A pixel centre lands on a texel centre when the offset is whole.
-    if (!DrawNearInteger(a.uv.x * w - dudx * a.position.x) || !DrawNearInteger(a.uv.y * h - dvdy * a.position.y)) return false;
+    const DrawVertex* v[3] = {&list.vertices[static_cast<size_t>(list.indices[i])],
+                              &list.vertices[static_cast<size_t>(list.indices[i + 1])],
+                              &list.vertices[static_cast<size_t>(list.indices[i + 2])]};
+    float px1 = v[1]->position.x - v[0]->position.x, py1 = v[1]->position.y - v[0]->position.y;
+    float px2 = v[2]->position.x - v[0]->position.x, py2 = v[2]->position.y - v[0]->position.y;
+    if (std::fabs(px1 * py2 - px2 * py1) < 1e-6f) continue;  // draws no pixel
+    // Three corners that are not in a line fix the map: texel x must follow
+    // pixel x alone, and texel y pixel y alone.
+    float tx[3], ty[3], x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      tx[k] = v[k]->uv.x * w, ty[k] = v[k]->uv.y * h;
+      x[k] = v[k]->position.x, y[k] = v[k]->position.y;
+    }
+    if (!DrawFollowsPixels(tx, x) || !DrawFollowsPixels(ty, y)) return false;
   }
   return true;
+}
+
+double ScreensFilled(const DrawList& list, size_t first, size_t end, Vector2 screen) {
+  if (!(screen.x > 0) || !(screen.y > 0)) return 0;
+  double area = 0;
+  for (size_t bi = first; bi < end && bi < list.batches.size(); ++bi) {
+    const DrawBatch& b = list.batches[bi];
+    const Rect clip = b.clip.value_or(Rect{0, 0, screen.x, screen.y});
+    const float x0 = std::max(0.0f, clip.x), x1 = std::min(screen.x, clip.xMax());
+    const float y0 = std::max(0.0f, clip.y), y1 = std::min(screen.y, clip.yMax());
+    if (x1 <= x0 || y1 <= y0) continue;
+    auto at = [&](uint32_t i) {
+      const Vector2 p = list.vertices[static_cast<size_t>(list.indices[i])].position;
+      return Vector2{std::clamp(p.x, x0, x1), std::clamp(p.y, y0, y1)};
+    };
+    for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+      const Vector2 p = at(i), q = at(i + 1), r = at(i + 2);
+      area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+  }
+  return area / (static_cast<double>(screen.x) * screen.y);
 }
 
 bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch) {

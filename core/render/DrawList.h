@@ -3,6 +3,7 @@
 // share a texture and a clip rectangle. Positions are screen pixels with the
 // bottom-left origin; UVs are texture coordinates with v = 0 at the bottom
 // row. The platform layer turns a list into renderer calls.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -68,6 +69,10 @@ bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textu
 // Whether every vertex of `batch` is fully opaque: with an opaque texture
 // such a batch needs no blending.
 bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch);
+
+// Screens of pixels the triangles of batches [first, end) cover, each
+// clamped to its clip and the screen (overdraw counts).
+double ScreensFilled(const DrawList& list, size_t first, size_t end, Vector2 screen);
 
 // Colour (0..1 floats) to bytes, clamped.
 Color32 ToColor32(Color c);

@@ -2,6 +2,7 @@
 // Whether a frame would show anything the last drawn one did not: the same
 // triangles, batches, clips, textures and texture contents give the same
 // pixels, so such a frame need not be drawn or presented.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,10 @@ class FrameGate {
  public:
   // True when `list` differs from the frame last remembered (or none is).
   bool Changed(const DrawList& list) const;
+  // How many of `list`'s batches, from the first, draw exactly what the
+  // remembered frame's first ones did (0 when none is remembered): pixels
+  // they leave are the same as then.
+  size_t SameBatchesAtStart(const DrawList& list) const;
   // `list` is what the screen shows now.
   void Remember(const DrawList& list);
   // The screen's content is unknown (a new target, an exposed window):

@@ -247,6 +247,80 @@ TEST_F(RenderTest, LeavingOutWhatCannotBeSeenChangesNoPixel) {
   fs::remove_all(dir);
 }
 
+TEST(DrawListTest, TexelsOneToOneAreFoundInThinPiecesOfALargePicture) {
+  // Pieces of a 1080 x 1920 picture drawn where its texels fall on pixels,
+  // as the fill cuts them, and near misses; bottom-left, top-left,
+  // top-right, bottom-right corners in pixels and texels.
+  struct Case {
+    const char* name;
+    Rect at;      // pixels
+    Rect texels;  // of the picture
+    bool oneToOne;
+  };
+  const Case cases[] = {
+      {"whole", {0, 0, 1080, 1920}, {0, 0, 1080, 1920}, true},
+      {"a column one pixel wide", {1079, 8, 1, 1904}, {1079, 8, 1, 1904}, true},
+      {"a row one pixel high", {3, 1917, 1070, 1}, {3, 1917, 1070, 1}, true},
+      {"a square far from the origin", {1016, 1856, 64, 64}, {1016, 1856, 64, 64}, true},
+      {"shifted by whole texels", {100, 200, 8, 8}, {0, 0, 8, 8}, true},
+      {"mirrored", {1072, 0, 8, 1920}, {8, 0, -8, 1920}, true},
+      {"half a texel off", {1079, 8, 1, 1904}, {1078.5f, 8, 1, 1904}, false},
+      {"a thousandth larger", {0, 0, 1080, 1920}, {0, 0, 1081, 1920}, false},
+      {"one texel over two pixels", {1078, 8, 2, 1}, {1079, 8, 1, 1}, false},
+  };
+  Texture2D picture(1080, 1920);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    list.SetTexture(&picture);
+    auto uv = [](float x, float y) { return Vector2{x / 1080.0f, y / 1920.0f}; };
+    const Rect& p = c.at;
+    const Rect& t = c.texels;
+    const Vector2 pos[4] = {{p.x, p.y}, {p.x, p.yMax()}, {p.xMax(), p.yMax()}, {p.xMax(), p.y}};
+    const Vector2 tex[4] = {uv(t.x, t.y), uv(t.x, t.yMax()), uv(t.xMax(), t.yMax()), uv(t.xMax(), t.y)};
+    list.AddQuad(pos, tex, {255, 255, 255, 255});
+    EXPECT_EQ(DrawsTexelsOneToOne(list, list.batches[0], 1080, 1920), c.oneToOne);
+  }
+}
+
+TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
+  // A still screen (a background, a dim, a clipped picture) under pictures
+  // that move every frame; then the screen under them changes too. Each
+  // frame is drawn by the fast platform, which keeps the still part as one
+  // picture, and by one that draws everything, and must come out the same.
+  auto noise = Sprite::Create(Noise(200, 200, 4, true));
+  auto part = Sprite::Create(Noise(90, 60, 5, false));
+  SceneObject* canvas = MakeCanvas();
+  Image* background = MakeImage(canvas, "background", {0, 0, 200, 200}, {1, 1, 1, 1}, noise);
+  MakeImage(canvas, "dim", {0, 0, 200, 200}, {0.1f, 0, 0.2f, 0.6f});
+  SceneObject* mask = Place(canvas, "mask", {20.5f, 30, 100, 50});
+  mask->AddComponent<RectMask>();
+  MakeImage(mask, "clipped", {-20, -5, 90, 60}, {1, 1, 1, 1}, part);
+  Image* moving = MakeImage(canvas, "moving", {0, 0, 90, 60}, {1, 1, 1, 0.8f}, part);
+  Image* turning = MakeImage(canvas, "turning", {100, 100, 50, 40}, {1, 1, 1, 1}, noise);
+
+  auto plain = SdlPlatform::Create({.headless = true, .width = 200, .height = 200, .fastFill = false});
+  ASSERT_TRUE(plain);
+  fs::path dir = fs::temp_directory_path() / ("render_kept_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (int f = 0; f < 12; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    moving->GetTransform().Layout().anchoredPosition = {10.0f + 7.5f * static_cast<float>(f), 40.0f + static_cast<float>(f)};
+    turning->GetTransform().SetLocalRotation(5.0f + 9.0f * static_cast<float>(f));
+    if (f == 8) background->color = {0.9f, 1, 1, 1};  // under the kept part: it is drawn again
+    engine->Frame();
+    ASSERT_TRUE(platform->SaveScreenshot(dir / "fast.png"));
+    ASSERT_TRUE(plain->SaveScreenshot(dir / "plain.png"));
+    auto fast = LoadImageFile(dir / "fast.png"), slow = LoadImageFile(dir / "plain.png");
+    ASSERT_TRUE(fast && slow);
+    EXPECT_EQ(fast->RawData(), slow->RawData());
+  }
+  // Kept at frames 1 and 9 (after the change), copied in the frames after.
+  EXPECT_EQ(platform->KeptLayerFrames(), 6 + 2);
+  EXPECT_EQ(plain->KeptLayerFrames(), 0);
+  fs::remove_all(dir);
+}
+
 TEST_F(RenderTest, RotatedAndScaledImages) {
   SceneObject* canvas = MakeCanvas();
   // 100 x 100 around the screen centre, turned a quarter anticlockwise:
