@@ -73,7 +73,7 @@ class Texture2D {
   // renderer leave out the clear parts of a picture and what its opaque
   // parts hide.
   enum class Cover : uint8_t { Mixed, Clear, Opaque };
-  static constexpr int kCoverTile = 64;
+  static constexpr int kCoverTile = 32;
   Cover TileCover(int tx, int ty) const;
 
   // The platform layer attaches the renderer texture the first time it draws
