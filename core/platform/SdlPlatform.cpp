@@ -31,6 +31,8 @@ SdlPlatform* g_currentPlatform = nullptr;
 // The kept layer pays when what it holds would fill more pixels than the
 // copy of it does: a screen of pixels, most of them blended or sampled.
 constexpr double kKeptLayerScreens = 1.0;
+// Game frames without a drawn one after which the kept layer is let go.
+constexpr int kKeptLayerStillFrames = 30;
 
 // Shared by the renderer and every texture made on it; cleared when the
 // renderer goes, so textures that outlive it do not touch it.
@@ -132,6 +134,7 @@ struct SdlPlatform::Impl {
   FrameGate keptFrom;      // the frame it was drawn from
   FrameGate lastFrame;     // the last frame drawn, pictures aside
   int keptFrames = 0;      // frames that copied it
+  int stillFrames = 0;     // game frames since the last one drawn
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
   bool mouseDown = false;
   std::vector<ScreenshotJob> jobs;
@@ -246,6 +249,16 @@ struct SdlPlatform::Impl {
     DropKept();
   }
 
+  // A screen that has gone still needs no kept layer until it moves again,
+  // and the texture is a screen of memory.
+  void CountStillFrame() {
+    if (++stillFrames < kKeptLayerStillFrames || !kept) return;
+
+    SDL_DestroyTexture(kept);
+    kept = nullptr;
+    keptBatches = 0;
+  }
+
   void DropKept() {
     if (kept && renderer) SDL_DestroyTexture(kept);
     kept = nullptr;
@@ -320,6 +333,7 @@ struct SdlPlatform::Impl {
     DrawBatches(from, list.batches.size(), offX, offY, letterboxed ? &screenRect : nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     ++frames;
+    stillFrames = 0;
     // A picture of the game alone is not what the screen shows.
     stale = picture;
   }
@@ -378,9 +392,11 @@ struct SdlPlatform::Impl {
     lastFrame.Remember(list);
     keptBatches = 0;
     // A frame that is the last one again is not kept: what changes next is
-    // not known, and a screen that does not change is not drawn again.
+    // not known, and a screen that does not change is not drawn again. Nor
+    // is one drawn after frames that drew nothing (a picture now and then):
+    // only a screen that moves frame after frame copies the layer again.
     const Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
-    if (still == 0 || still >= n || ScreensFilled(list, 0, still, screen) < kKeptLayerScreens) {
+    if (still == 0 || still >= n || stillFrames > 1 || ScreensFilled(list, 0, still, screen) < kKeptLayerScreens) {
       if (kept) SDL_DestroyTexture(kept);
       kept = nullptr;
       return 0;
@@ -394,6 +410,7 @@ struct SdlPlatform::Impl {
     SDL_SetRenderTarget(renderer, nullptr);
     keptFrom.Remember(list);
     keptBatches = still;
+
     CopyKept(screenRect, letterboxed);
     return still;
   }
@@ -611,6 +628,7 @@ void SdlPlatform::PollInput() {
 
 void SdlPlatform::Render(bool sceneStarting) {
   Impl& m = *impl_;
+  m.CountStillFrame();
   if (m.opt.headless || m.opt.drawOnDemand) {
     // Drawn only when someone looks (a pixel probe, a screenshot).
     m.stale = true;
