@@ -285,7 +285,8 @@ TEST(DrawListTest, TexelsOneToOneAreFoundInThinPiecesOfALargePicture) {
 
 TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
   // A still screen (a background, a dim, a clipped picture) under pictures
-  // that move every frame; then the screen under them changes too. Each
+  // that move every frame; then the screen under them changes too, and
+  // later nothing is drawn for a while. Each
   // frame is drawn by the fast platform, which keeps the still part as one
   // picture, and by one that draws everything, and must come out the same.
   auto noise = Sprite::Create(Noise(200, 200, 4, true));
@@ -303,8 +304,9 @@ TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
   ASSERT_TRUE(plain);
   fs::path dir = fs::temp_directory_path() / ("render_kept_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  for (int f = 0; f < 12; ++f) {
+  for (int f = 0; f < 15; ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
+    if (f == 12) engine->RunFrames(40);  // still for a while, nothing drawn: the layer is let go
     moving->GetTransform().Layout().anchoredPosition = {10.0f + 7.5f * static_cast<float>(f), 40.0f + static_cast<float>(f)};
     turning->GetTransform().SetLocalRotation(5.0f + 9.0f * static_cast<float>(f));
     if (f == 8) background->color = {0.9f, 1, 1, 1};  // under the kept part: it is drawn again
@@ -315,8 +317,9 @@ TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
     ASSERT_TRUE(fast && slow);
     EXPECT_EQ(fast->RawData(), slow->RawData());
   }
-  // Kept at frames 1 and 9 (after the change), copied in the frames after.
-  EXPECT_EQ(platform->KeptLayerFrames(), 6 + 2);
+  // Kept at frames 1, 9 (after the change) and 13 (after the still time),
+  // copied in the frames after.
+  EXPECT_EQ(platform->KeptLayerFrames(), 6 + 2 + 1);
   EXPECT_EQ(plain->KeptLayerFrames(), 0);
   fs::remove_all(dir);
 }
