@@ -19,6 +19,8 @@
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
+#include "core/time/Time.h"
+#include "core/util/FreeMemory.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
 
@@ -102,20 +104,26 @@ void Adopt(std::string key, std::string_view path, const fs::path& file, int w, 
   // Decoded again (through the art cache for SVG) if the bytes are wanted
   // after the renderer took its copy.
   tex->SetSource([file, w, h] { return LoadImageFile(file, w, h); });
+  tex->MarkUsed(Time::RealTime());
   S().textures.emplace(std::move(key), tex);
 }
 
 std::shared_ptr<Texture2D> TextureFor(std::string_view path, int w, int h, const char* what) {
   Store& s = S();
   std::string key = SizedKey(path, w, h);
-  if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
+  if (auto it = s.textures.find(key); it != s.textures.end()) {
+    it->second->MarkUsed(Time::RealTime());
+    return it->second;
+  }
   fs::path file = Resources::Find(path, MAKEOVER_PICTURE_EXTS);
   if (file.empty()) {
     Log::Warning(std::string("Resources: no ") + what + " at \"" + std::string(path) + "\" (" +
                  ExtList(MAKEOVER_PICTURE_EXTS) + ")");
     return nullptr;
   }
-  auto tex = LoadImageFile(file, w, h);
+  // Decoded (through the art cache for SVG) when the bytes are wanted, and
+  // again if they are wanted after the renderer took its copy.
+  auto tex = LoadReloadableImage(file, w, h);
   if (!tex) return nullptr;  // the decoder logged why
   Adopt(std::move(key), path, file, w, h, tex);
   return tex;
@@ -319,6 +327,15 @@ void Resources::ReleaseUnused() {
   // Sprites first: they hold their textures.
   std::erase_if(s.sprites, [](const auto& e) { return e.second.use_count() == 1; });
   std::erase_if(s.textures, [](const auto& e) { return e.second.use_count() == 1; });
+  // The scene before is gone: its memory goes back to the system.
+  ReturnFreedMemory();
+}
+
+size_t Resources::DropIdleBytes(double unusedSince) {
+  size_t dropped = 0;
+  for (auto& [key, tex] : S().textures)
+    if (!tex->Gpu() && tex->LastUsed() < unusedSince && tex->DropReloadableBytes()) ++dropped;
+  return dropped;
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // Loads pictures, textures, fonts and texts by path without extension under
 // the assets folder ("UI/Canvas", "Art/star"). Results are cached; a missing
 // resource gives an empty result and one log line naming the path.
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -73,6 +74,10 @@ class Resources {
   // Forgets the pictures nobody but the cache holds (at each scene load, so
   // what the scene left behind goes); fonts stay.
   static void ReleaseUnused();
+  // Pictures not drawn nor asked for since `unusedSince` (Time::RealTime)
+  // and not on the renderer give up their bytes, to be decoded again when
+  // drawn; those read or edited keep them. How many did.
+  static size_t DropIdleBytes(double unusedSince);
 };
 
 }  // namespace core

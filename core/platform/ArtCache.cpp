@@ -150,40 +150,74 @@ void ArtCache::SetLimit(uint64_t bytes) {
   ArtCacheS().limit = bytes;
 }
 
-std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
-  if (Folder().empty() || w <= 0 || h <= 0) return nullptr;
-  const fs::path file = EntryFile(svg, w, h);
-  // The pixels are read straight into the picture: no second copy of them.
-  // Non-blocking: a FIFO in its place never waits for a writer.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return nullptr;  // none yet
-  struct stat st {};
+namespace {
+
+// An entry whose header says it was drawn from `svg` and whose length fits
+// the size it states, open after its header; null when there is none.
+struct OpenEntry {
   std::FILE* in = nullptr;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(in = ::fdopen(fd, "rb"))) {
-    ::close(fd);
-    return nullptr;
+  fs::path file;
+  uint32_t pw = 0, ph = 0;
+  uint64_t checksum = 0;  // of the pixels
+  ~OpenEntry() {
+    if (in) std::fclose(in);
   }
-  auto refuse = [&](const char* why) -> std::shared_ptr<Texture2D> {
-    std::fclose(in);
+  bool Refuse(const char* why) const {
     Log::Info("art cache: " + file.filename().string() + " " + why + "; drawn again");
+    return false;
+  }
+  bool Open(std::string_view svg, int w, int h) {
+    if (ArtCache::Folder().empty() || w <= 0 || h <= 0) return false;
+    file = EntryFile(svg, w, h);
+    // Non-blocking: a FIFO in its place never waits for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;  // none yet
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(in = ::fdopen(fd, "rb"))) {
+      ::close(fd);
+      return false;
+    }
+    unsigned char b[kHeader];
+    if (std::fread(b, 1, kHeader, in) != kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0)
+      return Refuse("is not an entry");
+    pw = Get32(b + 8), ph = Get32(b + 12);
+    if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide ||
+        static_cast<uint64_t>(st.st_size) != kHeader + size_t{pw} * ph * 4)
+      return Refuse("has the wrong length");
+    if (Get64(b + 16) != svg.size() || Get64(b + 24) != ArtCache::Checksum(svg.data(), svg.size()))
+      return Refuse("was drawn from another picture");
+    checksum = Get64(b + 32);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool ArtCache::Peek(std::string_view svg, int w, int h, int& width, int& height) {
+  OpenEntry e;
+  if (!e.Open(svg, w, h)) return false;
+  width = static_cast<int>(e.pw);
+  height = static_cast<int>(e.ph);
+  return true;
+}
+
+std::shared_ptr<Texture2D> ArtCache::Find(std::string_view svg, int w, int h) {
+  OpenEntry e;
+  if (!e.Open(svg, w, h)) return nullptr;
+  std::FILE* in = e.in;
+  const fs::path& file = e.file;
+  auto refuse = [&](const char* why) -> std::shared_ptr<Texture2D> {
+    e.Refuse(why);
     return nullptr;
   };
-  unsigned char b[kHeader];
-  if (std::fread(b, 1, kHeader, in) != kHeader || std::memcmp(b, kMagic, sizeof kMagic) != 0)
-    return refuse("is not an entry");
-  const uint32_t pw = Get32(b + 8), ph = Get32(b + 12);
+  const uint32_t pw = e.pw, ph = e.ph;
   const size_t body = size_t{pw} * ph * 4;
-  if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide ||
-      static_cast<uint64_t>(st.st_size) != kHeader + body)
-    return refuse("has the wrong length");
-  if (Get64(b + 16) != svg.size() || Get64(b + 24) != Checksum(svg.data(), svg.size()))
-    return refuse("was drawn from another picture");
+  // The pixels are read straight into the picture: no second copy of them.
   auto tex = std::make_shared<Texture2D>(static_cast<int>(pw), static_cast<int>(ph));
   std::vector<uint8_t>& px = tex->MutableRawData();
   // Exactly the stated pixels, and the file ends there (it may have changed since the stat).
   if (std::fread(px.data(), 1, body, in) != body || std::fgetc(in) != EOF) return refuse("has the wrong length");
-  if (Get64(b + 32) != Checksum(px.data(), body)) return refuse("is damaged");
-  std::fclose(in);
+  if (e.checksum != Checksum(px.data(), body)) return refuse("is damaged");
   // Used now: the last to go when the folder is trimmed (a page trims
   // nothing, see Store).
   std::error_code ec;

@@ -23,6 +23,9 @@ class ArtCache {
  public:
   // The picture of `svg` drawn at w x h, or null.
   static std::shared_ptr<Texture2D> Find(std::string_view svg, int w, int h);
+  // Whether an entry for it is there, and the size of its picture, from
+  // the entry's header alone (Find checks the pixels when it reads them).
+  static bool Peek(std::string_view svg, int w, int h, int& width, int& height);
   // Keeps `picture`, drawn from `svg` for a request of w x h.
   static void Store(std::string_view svg, int w, int h, const Texture2D& picture);
 

@@ -311,6 +311,22 @@ std::shared_ptr<Texture2D> LoadImageFile(const fs::path& file, int w, int h) {
   return tex;
 }
 
+std::shared_ptr<Texture2D> LoadReloadableImage(const fs::path& file, int w, int h) {
+  Texture2D::Source source = [file, w, h] { return LoadImageFile(file, w, h); };
+  std::string ext = file.extension().string();
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string why;
+  const std::string bytes = ext == ".svg" ? ReadPictureFile(file, why) : std::string();
+  int tw = 0, th = 0, pw = 0, ph = 0;
+  const bool svg = !bytes.empty() && w <= kMaxPictureSide && h <= kMaxPictureSide && SvgTargetSize(bytes, w, h, tw, th, why);
+  if (svg && ArtCache::Peek(bytes, tw, th, pw, ph)) return Texture2D::Deferred(pw, ph, std::move(source));
+  auto tex = LoadImageFile(file, w, h);
+  if (!tex) return nullptr;
+  tex->SetSource(std::move(source));
+  if (svg && ArtCache::Peek(bytes, tw, th, pw, ph)) tex->DropReloadableBytes();
+  return tex;
+}
+
 bool WritePngFile(const fs::path& file, const unsigned char* rgba, int width, int height) {
   if (!rgba || width <= 0 || height <= 0) {
     Log::Error("screenshot: nothing to write to " + file.string());

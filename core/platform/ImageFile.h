@@ -20,6 +20,11 @@ constexpr int kMaxPictureSide = 4096;
 // read whole up to 64 MiB; no side may pass 4096 px, for an SVG checked from
 // the size it declares before it is drawn. Null with a log line on failure.
 std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, int w = 0, int h = 0);
+// The same picture, decoded again by LoadImageFile whenever its bytes are
+// wanted after they went (Texture2D::SetSource). An SVG the art cache holds
+// is not read at all until then; one just drawn into the cache gives its
+// bytes up at once (reading them back is cheap). Null as LoadImageFile.
+std::shared_ptr<Texture2D> LoadReloadableImage(const std::filesystem::path& file, int w = 0, int h = 0);
 // Checks picture bytes before decoding: PNG (every chunk inside the bytes,
 // up to IEND) or JPEG, no side above `maxSide`. False with `error` otherwise;
 // `png` tells which kind it is.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/assets/Resources.h"
 #include "core/platform/Background.h"
 #include "core/platform/GlDriver.h"
 #include "core/platform/ImageFile.h"
@@ -20,7 +21,9 @@
 #include "core/render/FrameGate.h"
 #include "core/render/Texture2D.h"
 #include "core/store/Durable.h"
+#include "core/time/Time.h"
 #include "core/ui/Canvas.h"
+#include "core/util/FreeMemory.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -34,20 +37,36 @@ constexpr double kKeptLayerScreens = 1.0;
 // Game frames without a drawn one after which the kept layer is let go.
 constexpr int kKeptLayerStillFrames = 30;
 
+class SdlGpuTexture;
+
 // Shared by the renderer and every texture made on it; cleared when the
-// renderer goes, so textures that outlive it do not touch it.
+// renderer goes, so textures that outlive it do not touch it. Lists the
+// renderer's textures, so those not drawn for a while can be let go.
 struct RendererToken {
   SDL_Renderer* renderer = nullptr;
+  std::vector<SdlGpuTexture*> textures;
 };
+
+// A picture not drawn for this long gives up the renderer's copy, and one
+// loaded and not drawn its bytes; the next draw uploads it again.
+constexpr double kIdleSeconds = 2.0;
 
 // The renderer's copy of a Texture2D. Its rows keep the byte copy's order
 // (bottom row first) and texture coordinates count v from the bottom row,
 // so an upload of any rectangle is one straight copy with no flipping.
 class SdlGpuTexture : public GpuTexture {
  public:
-  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex, Uint32 format)
-      : owner_(std::move(owner)), tex_(tex), format_(format) {}
+  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex, Uint32 format, Texture2D* of)
+      : owner_(std::move(owner)), tex_(tex), format_(format), of_(of) {
+    slot_ = owner_->textures.size();
+    owner_->textures.push_back(this);
+  }
   ~SdlGpuTexture() override {
+    // Out of the list in place of the last one.
+    std::vector<SdlGpuTexture*>& list = owner_->textures;
+    list[slot_] = list.back();
+    list[slot_]->slot_ = slot_;
+    list.pop_back();
     if (owner_->renderer) SDL_DestroyTexture(tex_);
   }
   void Upload(const uint8_t* pixels, int width, int, int x, int y, int w, int h) override {
@@ -84,11 +103,15 @@ class SdlGpuTexture : public GpuTexture {
   }
   const RendererToken* Owner() const { return owner_.get(); }
   SDL_Texture* Texture() const { return tex_; }
+  // The picture it is the copy of (which owns it).
+  Texture2D* Of() const { return of_; }
 
  private:
   std::shared_ptr<RendererToken> owner_;
   SDL_Texture* tex_;
   Uint32 format_;
+  Texture2D* of_;
+  size_t slot_ = 0;
   FilterMode mode_ = FilterMode::Bilinear;
   SDL_ScaleMode scale_ = SDL_ScaleModeBest;  // none set yet
   SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
@@ -138,6 +161,7 @@ struct SdlPlatform::Impl {
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
   bool mouseDown = false;
   std::vector<ScreenshotJob> jobs;
+  double lastSweep = 0;  // RealTime of the last look for idle textures
 
   ~Impl() {
     jobs.clear();  // each waits for its work
@@ -281,7 +305,7 @@ struct SdlPlatform::Impl {
                      " texture: " + SDL_GetError());
       return nullptr;
     }
-    auto gpu = std::make_unique<SdlGpuTexture>(token, tex, textureFormat);
+    auto gpu = std::make_unique<SdlGpuTexture>(token, tex, textureFormat, t);
     SdlGpuTexture* made = gpu.get();
     t->AttachGpu(std::move(gpu));
     return made;
@@ -309,8 +333,26 @@ struct SdlPlatform::Impl {
     if (opt.fastFill) CullHidden(list, screen);
   }
 
+  // What this frame draws is in use now; textures the renderer holds and
+  // nothing drew for a while go (before this frame uploads what it needs),
+  // with the bytes of pictures loaded and never drawn since.
+  void LetIdleTexturesGo() {
+    const double now = Time::RealTime();
+    for (const DrawBatch& b : list.batches)
+      if (b.texture) b.texture->MarkUsed(now);
+    if (now - lastSweep < 1.0) return;
+    lastSweep = now;
+    std::vector<Texture2D*> idle;
+    for (SdlGpuTexture* g : token->textures)
+      if (g->Of()->LastUsed() < now - kIdleSeconds) idle.push_back(g->Of());
+    for (Texture2D* t : idle) t->ReleaseGpu();
+    const size_t dropped = Resources::DropIdleBytes(now - kIdleSeconds);
+    if (!idle.empty() || dropped > 0) ReturnFreedMemory();
+  }
+
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
+    LetIdleTexturesGo();
     SDL_RenderSetClipRect(renderer, nullptr);
     const Color32 bg = ToColor32(opt.clearColor);
     const SDL_Rect screenRect{offX, offY, screenW, screenH};
@@ -435,10 +477,17 @@ struct SdlPlatform::Impl {
   bool ReadScreen(std::vector<unsigned char>& rgba, bool picture = false) {
     Draw(picture);
     rgba.resize(static_cast<size_t>(screenW) * screenH * 4);
-    SDL_Rect r{offX, offY, screenW, screenH};
-    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), screenW * 4) != 0) {
-      Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
-      return false;
+    // In bands: the renderer reads into a buffer of its own before
+    // converting, and one the size of the whole screen would double the
+    // memory a picture takes.
+    constexpr int kBand = 64;
+    for (int y = 0; y < screenH; y += kBand) {
+      SDL_Rect r{offX, offY + y, screenW, std::min(kBand, screenH - y)};
+      if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data() + static_cast<size_t>(y) * screenW * 4,
+                               screenW * 4) != 0) {
+        Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+        return false;
+      }
     }
     return true;
   }
@@ -573,6 +622,7 @@ struct SdlPlatform::Impl {
       if (ok) KeepDataFolder();
       auto done = std::move(j.done);
       jobs.erase(jobs.begin() + static_cast<long>(i));
+      ReturnFreedMemory();  // the frame's pixels and their encoding
       if (done) done(ok);
     }
   }
@@ -700,9 +750,13 @@ Color32 SdlPlatform::ReadPixel(int x, int y) {
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
-  std::vector<unsigned char> rgba;
-  if (!impl_->renderer || !impl_->ReadScreen(rgba)) return false;
-  return WritePngFile(path, rgba.data(), impl_->screenW, impl_->screenH);
+  bool ok = false;
+  {
+    std::vector<unsigned char> rgba;
+    ok = impl_->renderer && impl_->ReadScreen(rgba) && WritePngFile(path, rgba.data(), impl_->screenW, impl_->screenH);
+  }
+  ReturnFreedMemory();
+  return ok;
 }
 
 void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::function<void(bool)> done) {

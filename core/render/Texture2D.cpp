@@ -62,11 +62,34 @@ void Texture2D::Overwrite() {
 }
 
 void Texture2D::DropBytesIfLoaded() {
-  if (!source_ || keep_ || HasDirty() || pixels_.empty()) return;
+  if (HasDirty()) return;
+  DropReloadableBytes();
+}
+
+bool Texture2D::DropReloadableBytes() {
+  // With a source the bytes are still what it decodes to: an edit or a
+  // write forgets the source. Before the first upload the whole picture is
+  // marked dirty; the upload on attaching sends it all anyway.
+  if (!source_ || keep_ || pixels_.empty()) return false;
   // What drawing asks of the picture stays known without the bytes.
   Measure();
   MeasureTiles();
   std::vector<uint8_t>().swap(pixels_);
+  return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, Source source) {
+  auto t = std::make_shared<Texture2D>(1, 1);
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->pixels_.clear();
+  t->source_ = std::move(source);
+  t->keep_ = false;
+  // All of it goes up with the first upload.
+  t->dirtyX_ = t->dirtyY_ = 0;
+  t->dirtyW_ = t->width_;
+  t->dirtyH_ = t->height_;
+  return t;
 }
 
 void Texture2D::SetSource(Source source) {

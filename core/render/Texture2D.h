@@ -77,15 +77,30 @@ class Texture2D {
   Cover TileCover(int tx, int ty) const;
 
   // The platform layer attaches the renderer texture the first time it draws
-  // (and again for a new renderer).
+  // (and again for a new renderer, or after it let its copy go).
   GpuTexture* Gpu() const { return gpu_.get(); }
   void AttachGpu(std::unique_ptr<GpuTexture> gpu);
+  // The renderer's copy goes (a picture not drawn for a while); the next
+  // draw attaches a new one from the bytes, decoded again if they went.
+  // Edited bytes are always kept, so the edit is never lost.
+  void ReleaseGpu() { gpu_.reset(); }
+  // Lets the byte copy go when it can be decoded again and nobody read or
+  // edited it (a picture loaded and not drawn yet); true when it went.
+  bool DropReloadableBytes();
+  // When the picture was last drawn or asked for (the renderer and the
+  // resource cache let go of what has not been used for a while).
+  double LastUsed() const { return lastUsed_; }
+  void MarkUsed(double when) { lastUsed_ = when; }
 
   // Decodes the same picture again, or null. Set by the loader of a file
   // picture right after it filled the bytes; from then on the byte copy is
   // let go after an upload, until the bytes are read or written.
   using Source = std::function<std::shared_ptr<Texture2D>()>;
   void SetSource(Source source);
+  // A picture of that size whose bytes `source` decodes when they are
+  // first wanted (drawn, read, measured): one a scene holds but never shows
+  // is never decoded.
+  static std::shared_ptr<Texture2D> Deferred(int width, int height, Source source);
   // False while the byte copy is let go.
   bool HasBytes() const { return !pixels_.empty(); }
   // Bytes uploaded by the last Apply (for tests and benchmarks).
@@ -112,6 +127,7 @@ class Texture2D {
   void MeasureTiles() const;
   mutable bool tilesMeasured_ = false;
   mutable std::vector<Cover> tiles_;
+  double lastUsed_ = 0;
   std::unique_ptr<GpuTexture> gpu_;
 };
 
