@@ -19,7 +19,6 @@
 #include "core/render/Font.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
-#include "core/time/Time.h"
 #include "core/util/FreeMemory.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
@@ -104,7 +103,7 @@ void Adopt(std::string key, std::string_view path, const fs::path& file, int w, 
   // Decoded again (through the art cache for SVG) if the bytes are wanted
   // after the renderer took its copy.
   tex->SetSource([file, w, h] { return LoadImageFile(file, w, h); });
-  tex->MarkUsed(Time::RealTime());
+  tex->MarkUsed(Texture2D::UseClock());
   S().textures.emplace(std::move(key), tex);
 }
 
@@ -112,7 +111,7 @@ std::shared_ptr<Texture2D> TextureFor(std::string_view path, int w, int h, const
   Store& s = S();
   std::string key = SizedKey(path, w, h);
   if (auto it = s.textures.find(key); it != s.textures.end()) {
-    it->second->MarkUsed(Time::RealTime());
+    it->second->MarkUsed(Texture2D::UseClock());
     return it->second;
   }
   fs::path file = Resources::Find(path, MAKEOVER_PICTURE_EXTS);

@@ -21,7 +21,6 @@
 #include "core/render/FrameGate.h"
 #include "core/render/Texture2D.h"
 #include "core/store/Durable.h"
-#include "core/time/Time.h"
 #include "core/ui/Canvas.h"
 #include "core/util/FreeMemory.h"
 #include "core/util/Log.h"
@@ -330,16 +329,19 @@ struct SdlPlatform::Impl {
     list.Clear();
     Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
     Canvas::BuildDrawList(list, screen, picture);
+    // In use, whether or not this frame's pictures hide it: what an opaque
+    // overlay covers must not be uploaded again the moment it goes.
+    const double now = Texture2D::UseClock();
+    for (const DrawBatch& b : list.batches)
+      if (b.texture) b.texture->MarkUsed(now);
     if (opt.fastFill) CullHidden(list, screen);
   }
 
-  // What this frame draws is in use now; textures the renderer holds and
-  // nothing drew for a while go (before this frame uploads what it needs),
-  // with the bytes of pictures loaded and never drawn since.
+  // Textures the renderer holds and no frame has shown for a while go
+  // (before this frame uploads what it needs), with the bytes of pictures
+  // loaded and never drawn since.
   void LetIdleTexturesGo() {
-    const double now = Time::RealTime();
-    for (const DrawBatch& b : list.batches)
-      if (b.texture) b.texture->MarkUsed(now);
+    const double now = Texture2D::UseClock();
     if (now - lastSweep < 1.0) return;
     lastSweep = now;
     std::vector<Texture2D*> idle;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/Engine.h"
+#include "core/time/Time.h"
 #include "core/util/Log.h"
 
 namespace core {
@@ -77,6 +79,8 @@ bool Texture2D::DropReloadableBytes() {
   std::vector<uint8_t>().swap(pixels_);
   return true;
 }
+
+double Texture2D::UseClock() { return Engine::Exists() ? Time::RealTime() : 0; }
 
 std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, Source source) {
   auto t = std::make_shared<Texture2D>(1, 1);

@@ -91,6 +91,8 @@ class Texture2D {
   // resource cache let go of what has not been used for a while).
   double LastUsed() const { return lastUsed_; }
   void MarkUsed(double when) { lastUsed_ = when; }
+  // The clock of those uses: the game's real time (0 with no game running).
+  static double UseClock();
 
   // Decodes the same picture again, or null. Set by the loader of a file
   // picture right after it filled the bytes; from then on the byte copy is

@@ -862,6 +862,82 @@ TEST_F(PictureBytesTest, AReadOfALetGoPictureGivesItsPixels) {
   EXPECT_TRUE(quad->texture->HasBytes());
 }
 
+TEST_F(PictureBytesTest, PicturesNotDrawnForAWhileLeaveTheRendererAndComeBackTheSame) {
+  // One decoded from a file, one painted in memory (nothing could decode it
+  // again), and the same file under two more keys: loaded, never drawn, one
+  // of them read.
+  auto quad = Resources::LoadSprite("Art/quad");
+  auto painted = Sprite::Create(Quadrants());
+  auto never = Resources::LoadSprite("Art/quad", 2, 2);
+  auto read = Resources::LoadSprite("Art/quad", 3, 3);
+  ASSERT_TRUE(quad && never && read);
+  ASSERT_TRUE(never->texture->HasBytes());
+  EXPECT_EQ(read->texture->GetPixel32(1, 1), kWhite);
+  auto* img = SceneObject::Create("picture", MakeCanvas())->AddComponent<Image>();
+  LayoutRect& l = img->GetTransform().Layout();
+  l.anchorMin = {0, 0};
+  l.anchorMax = {1, 1};
+  l.sizeDelta = {0, 0};
+  for (auto* s : {&quad, &never}) (*s)->texture->filterMode = FilterMode::Point;
+  auto showFor = [&](const std::shared_ptr<Sprite>& sprite, double seconds) {
+    img->sprite = sprite;
+    for (double t = 0; t < seconds; t += 0.25) {
+      engine->RunFor(0.25);
+      platform->DrawFrame();
+    }
+  };
+  showFor(quad, 0.5);
+  ExpectQuadrants(200, 200);
+  showFor(painted, 0.5);
+  ExpectQuadrants(200, 200);
+  ASSERT_TRUE(quad->texture->Gpu() && painted->texture->Gpu());
+  painted->texture->SetPixel32(0, 0, kBlack);  // an edit not uploaded yet
+
+  // Something else on screen for a while: the renderer lets both go, the
+  // painted one keeps its bytes with the edit, the one never drawn lets
+  // its bytes go, the one read keeps them.
+  img->color = {0, 0, 0, 1};
+  showFor(nullptr, 3);
+  EXPECT_FALSE(quad->texture->Gpu());
+  EXPECT_FALSE(painted->texture->Gpu());
+  EXPECT_TRUE(painted->texture->HasBytes());
+  EXPECT_FALSE(quad->texture->HasBytes());
+  EXPECT_FALSE(never->texture->HasBytes());
+  EXPECT_TRUE(read->texture->HasBytes());
+
+  // Drawn again: uploaded again, the same pixels (and the edit).
+  img->color = {1, 1, 1, 1};
+  showFor(quad, 0.25);
+  ExpectQuadrants(200, 200);
+  showFor(painted, 0.25);
+  ExpectQuadrants(200, 200, kBlack);
+  showFor(never, 0.25);
+  ExpectQuadrants(200, 200);
+}
+
+TEST_F(PictureBytesTest, AnSvgTheArtCacheHoldsIsDecodedOnlyWhenWanted) {
+  auto first = Resources::LoadSprite("Art/half", 40, 0);
+  ASSERT_TRUE(first);
+  const std::vector<uint8_t> drawn = LoadImageFile(root / "Art" / "half.svg", 40, 0)->RawData();
+  // Just put into the cache: its bytes went at once.
+  EXPECT_FALSE(first->texture->HasBytes());
+  first.reset();
+  Resources::ClearCache();
+  // From the cache: the size from the entry, the pixels when drawn or read.
+  auto again = Resources::LoadSprite("Art/half", 40, 0);
+  ASSERT_TRUE(again);
+  const auto drawnAt = LoadImageFile(root / "Art" / "half.svg", 40, 0);
+  EXPECT_EQ(again->texture->Width(), drawnAt->Width());
+  EXPECT_EQ(again->texture->Height(), drawnAt->Height());
+  EXPECT_FALSE(again->texture->HasBytes());
+  Show(again);
+  EXPECT_TRUE(Near(At(50, 100), kRed));
+  EXPECT_EQ(At(150, 100), (Color32{0, 0, 0, 255}));  // the clear half shows the background
+  EXPECT_FALSE(again->texture->HasBytes());
+  EXPECT_EQ(again->texture->RawData(), drawn);
+  EXPECT_FALSE(again->texture->AllOpaque());
+}
+
 TEST_F(PictureBytesTest, APictureWhoseFileWentShowsClearNotGarbage) {
   auto quad = Resources::LoadSprite("Art/quad");
   ASSERT_TRUE(quad);
