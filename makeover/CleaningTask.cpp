@@ -23,8 +23,10 @@ constexpr uint8_t kVisibleAlpha = 40;
 void CleaningTask::TakeBaseline(const core::Texture2D& t) {
   baseWidth = t.Width();
   baseHeight = t.Height();
-  const uint8_t* px = t.RawData().data();
-  const size_t n = t.RawData().size() / 4;
+  // One look: the mess picture need not keep its bytes for it.
+  const std::vector<uint8_t>& bytes = t.PeekRawData();
+  const uint8_t* px = bytes.data();
+  const size_t n = bytes.size() / 4;
   messAt.clear();
   for (size_t i = 0; i < n; ++i)
     if (px[i * 4 + 3] > kVisibleAlpha) messAt.push_back(static_cast<uint32_t>(i));

@@ -90,7 +90,7 @@ bool Masking::InitializeEverything() {
   const int w = MaskTexture->Width(), h = MaskTexture->Height();
   auto fresh = std::make_shared<Texture2D>(w, h);
   fresh->filterMode = filterMode;
-  const std::vector<uint8_t>& source = MaskTexture->RawData();
+  const std::vector<uint8_t>& source = MaskTexture->PeekRawData();  // copied: the picture need not keep them
   fresh->LoadRawTextureData(source.data(), source.size());
   fresh->Apply();
   // Reading the bytes back as floats times 255 gives the same bytes: a copy.
@@ -357,7 +357,7 @@ bool Masking::Merge(MaskChange* change) {
     for (size_t y = static_cast<size_t>(pendingY0); y < static_cast<size_t>(pendingY1); ++y)
       std::memcpy(pixels.data() + y * w * 4 + offset, top + y * w * 4 + offset, bytes);
   }
-  const uint8_t* under = bottom->RawData().data();
+  const uint8_t* under = bottom->PeekRawData().data();
   if (change) *change = {core::Ref<core::RawImage>(rawImage.Get()), tex, MaskJournal(texWidth, texHeight)};
   // The row as it was, for the journal (pixels and tex both take the result).
   std::vector<uint8_t> was(change ? w * 4 : 0);

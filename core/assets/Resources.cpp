@@ -332,8 +332,9 @@ void Resources::ReleaseUnused() {
 
 size_t Resources::DropIdleBytes(double unusedSince) {
   size_t dropped = 0;
+  // One the renderer holds needs no bytes unless someone keeps reading them.
   for (auto& [key, tex] : S().textures)
-    if (!tex->Gpu() && tex->LastUsed() < unusedSince && tex->DropReloadableBytes()) ++dropped;
+    if ((tex->Gpu() || tex->LastUsed() < unusedSince) && tex->DropReloadableBytes()) ++dropped;
   return dropped;
 }
 

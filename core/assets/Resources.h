@@ -74,9 +74,9 @@ class Resources {
   // Forgets the pictures nobody but the cache holds (at each scene load, so
   // what the scene left behind goes); fonts stay.
   static void ReleaseUnused();
-  // Pictures not drawn nor asked for since `unusedSince` (Time::RealTime)
-  // and not on the renderer give up their bytes, to be decoded again when
-  // drawn; those read or edited keep them. How many did.
+  // Pictures not drawn nor asked for since `unusedSince` (Time::RealTime),
+  // and those the renderer holds, give up their bytes, to be decoded again
+  // when wanted; those read or edited keep them. How many did.
   static size_t DropIdleBytes(double unusedSince);
 };
 

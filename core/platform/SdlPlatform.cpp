@@ -70,18 +70,28 @@ class SdlGpuTexture : public GpuTexture {
   }
   void Upload(const uint8_t* pixels, int width, int, int x, int y, int w, int h) override {
     if (!owner_->renderer || w <= 0 || h <= 0) return;
-    SDL_Rect r{x, y, w, h};
     const uint8_t* first = pixels + 4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width);
-    int pitch = width * 4;
-    std::vector<uint8_t> converted;
-    if (format_ != SDL_PIXELFORMAT_RGBA32) {
-      converted.resize(static_cast<size_t>(w) * h * 4);
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, first, pitch, format_, converted.data(), w * 4);
-      first = converted.data();
-      pitch = w * 4;
+    const int pitch = width * 4;
+    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+      SDL_Rect r{x, y, w, h};
+      if (SDL_UpdateTexture(tex_, &r, first, pitch) != 0)
+        Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
+      return;
     }
-    if (SDL_UpdateTexture(tex_, &r, first, pitch) != 0)
-      Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
+    // Reordered in bands of rows: a converted copy of a whole full-screen
+    // picture would double what its upload takes.
+    const int band = std::max(1, std::min(h, (256 << 10) / (w * 4)));
+    std::vector<uint8_t> converted(static_cast<size_t>(w) * band * 4);
+    for (int row = 0; row < h; row += band) {
+      const int rows = std::min(band, h - row);
+      SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, first + static_cast<size_t>(row) * pitch, pitch, format_,
+                        converted.data(), w * 4);
+      SDL_Rect r{x, y + row, w, rows};
+      if (SDL_UpdateTexture(tex_, &r, converted.data(), w * 4) != 0) {
+        Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
+        return;
+      }
+    }
   }
   void SetFilter(FilterMode mode) override { mode_ = mode; }
   FilterMode Filter() const { return mode_; }

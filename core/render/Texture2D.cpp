@@ -30,6 +30,11 @@ const std::vector<uint8_t>& Texture2D::RawData() const {
   return pixels_;
 }
 
+const std::vector<uint8_t>& Texture2D::PeekRawData() const {
+  EnsureBytes();
+  return pixels_;
+}
+
 std::vector<uint8_t>& Texture2D::MutableRawData() {
   MarkAllDirty();
   return pixels_;
@@ -72,7 +77,7 @@ bool Texture2D::DropReloadableBytes() {
   // With a source the bytes are still what it decodes to: an edit or a
   // write forgets the source. Before the first upload the whole picture is
   // marked dirty; the upload on attaching sends it all anyway.
-  if (!source_ || keep_ || pixels_.empty()) return false;
+  if (!source_ || keep_ || pixels_.empty() || (gpu_ && HasDirty())) return false;
   // What drawing asks of the picture stays known without the bytes.
   Measure();
   MeasureTiles();

@@ -46,6 +46,10 @@ class Texture2D {
   // read again); writing them also forgets where they came from.
   const std::vector<uint8_t>& RawData() const;
   std::vector<uint8_t>& MutableRawData();
+  // The same bytes for one look (a copy taken, a measure), not kept: a
+  // picture that can be decoded again may let them go after it, so the
+  // reference is not to be held on to.
+  const std::vector<uint8_t>& PeekRawData() const;
   // Copies `bytes` (exactly width * height * 4) into the texture.
   bool LoadRawTextureData(const uint8_t* bytes, size_t size);
   std::vector<Color32> GetPixels32() const;
@@ -85,7 +89,8 @@ class Texture2D {
   // Edited bytes are always kept, so the edit is never lost.
   void ReleaseGpu() { gpu_.reset(); }
   // Lets the byte copy go when it can be decoded again and nobody read or
-  // edited it (a picture loaded and not drawn yet); true when it went.
+  // edited it (a picture loaded and not drawn yet, or one the renderer
+  // holds whose bytes were decoded again for a look); true when it went.
   bool DropReloadableBytes();
   // When the picture was last drawn or asked for (the renderer and the
   // resource cache let go of what has not been used for a while).
