@@ -78,9 +78,12 @@ bool Texture2D::DropReloadableBytes() {
   // write forgets the source. Before the first upload the whole picture is
   // marked dirty; the upload on attaching sends it all anyway.
   if (!source_ || keep_ || pixels_.empty() || (gpu_ && HasDirty())) return false;
-  // What drawing asks of the picture stays known without the bytes.
-  Measure();
-  MeasureTiles();
+  // What drawing asks of a drawn picture stays known without the bytes; one
+  // not drawn yet is measured when its first draw decodes it again.
+  if (gpu_) {
+    Measure();
+    MeasureTiles();
+  }
   std::vector<uint8_t>().swap(pixels_);
   return true;
 }
