@@ -173,6 +173,9 @@ bool PictureLoad::Step(double budgetSeconds) {
                                         std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
   State& s = *state_;
   Store& store = S();
+  // Pictures a load holds are in use: they must not give up their bytes
+  // before the scene that wants them is first drawn.
+  for (const auto& t : s.held) t->MarkUsed(Texture2D::UseClock());
   bool first = true;  // every step moves at least one thing, so a load always ends
   auto inTime = [&] { return std::exchange(first, false) || Clock::now() < until; };
   // Take what is drawn, in order, and keep the workers busy; where there
