@@ -17,6 +17,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Text.h"
 #include "core/util/Log.h"
+#include "support/OwnAssets.h"
 
 using namespace core;
 namespace fs = std::filesystem;
@@ -103,16 +104,8 @@ class DataFileTest : public ::testing::Test {
     g_awakes = 0;
     g_seenAtAwake.clear();
   }
-  void TearDown() override {
-    Templates::ClearCache();
-    Resources::SetRoot(MAKEOVER_ASSETS_DIR);
-    fs::remove_all(root);
-  }
-  void Write(const std::string& path, const std::string& text) {
-    fs::path file = root / (path + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void TearDown() override { support::LeaveOwnAssets(root); }
+  void Write(const std::string& path, const std::string& text) { support::WriteJson(root, path, text); }
   void UseRealAssets() {
     Resources::SetRoot(MAKEOVER_ASSETS_DIR);
     Templates::ClearCache();

@@ -16,6 +16,7 @@
 #include "core/platform/Input.h"
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
+#include "support/OwnAssets.h"
 #include "core/scene/SceneObject.h"
 #include "core/ui/Image.h"
 
@@ -50,16 +51,8 @@ class SceneSwitchTest : public ::testing::Test {
     // Slices too short for more than one picture each.
     engine.switchSliceSeconds = 0;
   }
-  void TearDown() override {
-    Templates::ClearCache();
-    Resources::SetRoot(MAKEOVER_ASSETS_DIR);
-    fs::remove_all(root);
-  }
-  void Write(const std::string& path, const std::string& text) {
-    fs::path file = root / (path + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void TearDown() override { support::LeaveOwnAssets(root); }
+  void Write(const std::string& path, const std::string& text) { support::WriteJson(root, path, text); }
   void Svg(const std::string& path, int size) {
     fs::path file = root / (path + ".svg");
     fs::create_directories(file.parent_path());
