@@ -1,7 +1,6 @@
 #include "core/assets/Resources.h"
 
 #if defined(__linux__)
-#include <malloc.h>
 #include <sched.h>
 #endif
 
@@ -235,14 +234,9 @@ std::unique_ptr<PictureLoad> Resources::LoadPictures(const std::vector<std::stri
     item->file = std::move(file);
     state->items.push_back(std::move(item));
   }
-#if defined(__linux__) && defined(__GLIBC__)
-  // Pictures drawn on workers are allocated in the workers' own heaps, which
-  // keep what is freed there: picture-sized blocks get pages of their own
-  // instead, so freeing one gives it back whichever thread drew it (without
-  // this a switch's peak memory grows by a tenth).
-  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 512 << 10) == 1;
-  (void)mapped;
-#endif
+  // Pictures drawn on workers are allocated in the workers' own heaps:
+  // without this a switch's peak memory grows by a tenth.
+  GiveLargeBlocksTheirOwnPages();
   // A core is left for the frames that go on meanwhile.
   state->workers = std::clamp<size_t>(UsableCores() - 1, 1, 4);
   return std::make_unique<PictureLoad>(std::move(state));

@@ -285,17 +285,18 @@ struct SdlPlatform::Impl {
   // A screen that has gone still needs no kept layer until it moves again,
   // and the texture is a screen of memory.
   void CountStillFrame() {
-    if (++stillFrames < kKeptLayerStillFrames || !kept) return;
+    if (++stillFrames >= kKeptLayerStillFrames) FreeKeptTexture();
+  }
 
-    SDL_DestroyTexture(kept);
+  // The kept layer's texture goes; the frames it was judged by stay known.
+  void FreeKeptTexture() {
+    if (kept && renderer) SDL_DestroyTexture(kept);
     kept = nullptr;
     keptBatches = 0;
   }
 
   void DropKept() {
-    if (kept && renderer) SDL_DestroyTexture(kept);
-    kept = nullptr;
-    keptBatches = 0;
+    FreeKeptTexture();
     keptFrom.Forget();
     lastFrame.Forget();
   }
@@ -451,8 +452,7 @@ struct SdlPlatform::Impl {
     // only a screen that moves frame after frame copies the layer again.
     const Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
     if (still == 0 || still >= n || stillFrames > 1 || ScreensFilled(list, 0, still, screen) < kKeptLayerScreens) {
-      if (kept) SDL_DestroyTexture(kept);
-      kept = nullptr;
+      FreeKeptTexture();
       return 0;
     }
     if (!kept) kept = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, screenW, screenH);

@@ -13,4 +13,11 @@ void ReturnFreedMemory() {
 #endif
 }
 
+void GiveLargeBlocksTheirOwnPages() {
+#if defined(__GLIBC__)
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 512 << 10) == 1;
+  (void)mapped;
+#endif
+}
+
 }  // namespace core

@@ -9,4 +9,9 @@ namespace core {
 // where the allocator cannot do it.
 void ReturnFreedMemory();
 
+// Picture-sized blocks get pages of their own, so freeing one gives it back
+// whichever thread allocated it (worker threads' heaps keep what is freed
+// in them). Once per process is enough; a no-op elsewhere.
+void GiveLargeBlocksTheirOwnPages();
+
 }  // namespace core
