@@ -44,6 +44,9 @@ class SdlGpuTexture;
 struct RendererToken {
   SDL_Renderer* renderer = nullptr;
   std::vector<SdlGpuTexture*> textures;
+  // Textures destroyed since the last frame: Mesa's software rasteriser
+  // frees their pixels only once it has drawn something after them.
+  size_t destroyed = 0;
 };
 
 // A picture not drawn for this long gives up the renderer's copy, and one
@@ -66,7 +69,10 @@ class SdlGpuTexture : public GpuTexture {
     list[slot_] = list.back();
     list[slot_]->slot_ = slot_;
     list.pop_back();
-    if (owner_->renderer) SDL_DestroyTexture(tex_);
+    if (owner_->renderer) {
+      SDL_DestroyTexture(tex_);
+      ++owner_->destroyed;
+    }
   }
   void Upload(const uint8_t* pixels, int width, int, int x, int y, int w, int h) override {
     if (!owner_->renderer || w <= 0 || h <= 0) return;
@@ -363,9 +369,25 @@ struct SdlPlatform::Impl {
     if (!idle.empty() || dropped > 0) ReturnFreedMemory();
   }
 
+  // Textures destroyed since the last frame (a scene that went, pictures
+  // let go) keep their pixels in the renderer until it has drawn again: one
+  // pixel drawn and sent first, so they are gone before this frame uploads
+  // the new ones, not after (a switch would hold both scenes' pictures).
+  // The frame drawn next covers that pixel.
+  void DrawOnceIfTexturesWent() {
+    if (token->destroyed == 0) return;
+    token->destroyed = 0;
+    const SDL_Rect pixel{offX, offY, 1, 1};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &pixel);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderFlush(renderer);
+  }
+
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
     LetIdleTexturesGo();
+    DrawOnceIfTexturesWent();
     SDL_RenderSetClipRect(renderer, nullptr);
     const Color32 bg = ToColor32(opt.clearColor);
     const SDL_Rect screenRect{offX, offY, screenW, screenH};

@@ -915,6 +915,31 @@ TEST_F(PictureBytesTest, PicturesNotDrawnForAWhileLeaveTheRendererAndComeBackThe
   ExpectQuadrants(200, 200);
 }
 
+TEST_F(PictureBytesTest, TheFrameAfterATextureWentIsWholeToItsCorners) {
+  // When textures went the renderer draws one pixel in the top-left corner
+  // before the frame, so it lets go of them; the frame must cover it, kept
+  // layer or not.
+  for (bool fastFill : {true, false}) {
+    SCOPED_TRACE(fastFill ? "fast fill" : "plain fill");
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    auto p = SdlPlatform::Create({.headless = true, .width = 200, .height = 200, .fastFill = fastFill});
+    ASSERT_TRUE(p);
+    platform = p.get();
+    engine->SetPlatform(std::move(p));
+    auto quad = Sprite::Create(Quadrants());
+    SceneObject* above = MakeCanvas(1);
+    Image* gone = MakeImage(above, "gone", {0, 0, 50, 50}, {1, 1, 1, 1}, Sprite::Create(Solid(4, 4, kGreen)));
+    Show(quad);
+    SceneObject::Destroy(gone);
+    engine->Frame();
+    platform->DrawFrame();
+    ExpectQuadrants(200, 200);
+    EXPECT_TRUE(Near(At(0, 199), kBlue));
+    EXPECT_TRUE(Near(At(199, 199), kWhite));
+  }
+}
+
 TEST_F(PictureBytesTest, AnSvgTheArtCacheHoldsIsDecodedOnlyWhenWanted) {
   auto first = Resources::LoadSprite("Art/half", 40, 0);
   ASSERT_TRUE(first);
