@@ -52,9 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "makeover game for children
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# Library packages by Debian's own names, from what the program links;
-# the font by hand (found through fontconfig at run time, never linked).
+# Library packages by Debian's own names, from what the program links; by
+# hand the font (found through fontconfig at run time, never linked) and
+# libcurl (loaded at the first download; 7.85 has CURLOPT_PROTOCOLS_STR).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, libcurl4 (>= 7.85.0)")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 include(CPack)

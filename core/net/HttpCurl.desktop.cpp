@@ -1,6 +1,9 @@
 // Http's transport on the desktop: curl's multi interface, moved once a frame
-// on the main thread.
+// on the main thread. libcurl is loaded when the first download starts: it
+// and what it pulls in (TLS, LDAP, SSH, ...) are a few megabytes of a run
+// that may never download anything, and dozens of libraries to map at start.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -9,6 +12,64 @@
 
 namespace core {
 namespace {
+
+// The calls this transport makes, looked up in the library as it loads.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_setopt) multi_setopt = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+};
+
+template <typename F>
+bool Find(void* lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  return out != nullptr;
+}
+
+// Loaded and initialised once for the process (never unloaded: curl's
+// global state lives as long as the program); null when it cannot be.
+const Curl* LoadCurl() {
+  static const Curl* loaded = [] () -> const Curl* {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      Log::Error(std::string("http: cannot load libcurl: ") + (why ? why : "unknown"));
+      return nullptr;
+    }
+    static Curl c;
+    const bool all = Find(lib, "curl_global_init", c.global_init) && Find(lib, "curl_multi_init", c.multi_init) &&
+                     Find(lib, "curl_multi_setopt", c.multi_setopt) &&
+                     Find(lib, "curl_multi_cleanup", c.multi_cleanup) &&
+                     Find(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+                     Find(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                     Find(lib, "curl_multi_perform", c.multi_perform) &&
+                     Find(lib, "curl_multi_info_read", c.multi_info_read) &&
+                     Find(lib, "curl_easy_init", c.easy_init) && Find(lib, "curl_easy_setopt", c.easy_setopt) &&
+                     Find(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+                     Find(lib, "curl_easy_cleanup", c.easy_cleanup) &&
+                     Find(lib, "curl_easy_strerror", c.easy_strerror);
+    if (!all) {
+      Log::Error("http: libcurl lacks a call this game makes");
+      return nullptr;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      Log::Error("http: curl_global_init failed");
+      return nullptr;
+    }
+    return &c;
+  }();
+  return loaded;
+}
 
 struct CurlTransfer {
   CURL* easy = nullptr;
@@ -21,38 +82,38 @@ struct CurlTransfer {
 
 class CurlTransport final : public Http::Transport {
  public:
-  explicit CurlTransport(CURLM* multi) : multi_(multi) {
+  CurlTransport(const Curl& curl, CURLM* multi) : curl_(curl), multi_(multi) {
     // Like a browser: a few connections per server, the rest wait their turn.
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    curl_.multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
   }
-  ~CurlTransport() override { curl_multi_cleanup(multi_); }
+  ~CurlTransport() override { curl_.multi_cleanup(multi_); }
 
   bool Begin(Http::Transfer& t, const HttpOptions& options, std::string& why) override {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_.easy_init();
     if (!easy) {
       why = "curl_easy_init failed";
       return false;
     }
     auto* c = new CurlTransfer{easy, &t};
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options.connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.totalTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "makeover/1");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, c);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, c->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, c);
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-      curl_easy_cleanup(easy);
+    curl_.easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_.easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects));
+    curl_.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options.connectTimeoutMs));
+    curl_.easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.totalTimeoutMs));
+    curl_.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    curl_.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(easy, CURLOPT_USERAGENT, "makeover/1");
+    curl_.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_.easy_setopt(easy, CURLOPT_WRITEDATA, c);
+    curl_.easy_setopt(easy, CURLOPT_ERRORBUFFER, c->errorBuffer);
+    curl_.easy_setopt(easy, CURLOPT_PRIVATE, c);
+    if (curl_.multi_add_handle(multi_, easy) != CURLM_OK) {
+      curl_.easy_cleanup(easy);
       delete c;
       why = "curl_multi_add_handle failed";
       return false;
@@ -64,25 +125,25 @@ class CurlTransport final : public Http::Transport {
   void End(Http::Transfer& t) override {
     auto* c = static_cast<CurlTransfer*>(t.handle);
     if (!c) return;
-    curl_multi_remove_handle(multi_, c->easy);
-    curl_easy_cleanup(c->easy);
+    curl_.multi_remove_handle(multi_, c->easy);
+    curl_.easy_cleanup(c->easy);
     delete c;
     t.handle = nullptr;
   }
 
   void Poll() override {
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_.multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       CurlTransfer* c = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&c));
+      curl_.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&c));
       if (!c) continue;
       Http::Transfer& t = *c->owner;
       CURLcode rc = msg->data.result;
-      curl_easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &t.code);
-      std::string curlText = c->errorBuffer[0] ? c->errorBuffer : curl_easy_strerror(rc);
+      curl_.easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &t.code);
+      std::string curlText = c->errorBuffer[0] ? c->errorBuffer : curl_.easy_strerror(rc);
       if (rc == CURLE_OK) {
         if (t.code >= 400) t.Finish(HttpStatus::HttpError, "HTTP " + std::to_string(t.code));
         else t.Finish(HttpStatus::Ok, "");
@@ -110,21 +171,19 @@ class CurlTransport final : public Http::Transport {
     return n;
   }
 
+  const Curl& curl_;
   CURLM* multi_;
 };
 
 std::unique_ptr<Http::Transport> Http::Transport::Create() {
-  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!ok) {
-    Log::Error("http: curl_global_init failed");
-    return nullptr;
-  }
-  CURLM* multi = curl_multi_init();
+  const Curl* curl = LoadCurl();
+  if (!curl) return nullptr;
+  CURLM* multi = curl->multi_init();
   if (!multi) {
     Log::Error("http: curl_multi_init failed");
     return nullptr;
   }
-  return std::make_unique<CurlTransport>(multi);
+  return std::make_unique<CurlTransport>(*curl, multi);
 }
 
 }  // namespace core
