@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/platform/ArtCache.h"
+#include "core/platform/PngEncode.h"
 #include "core/render/Texture2D.h"
 #include "core/util/FileRead.h"
 #include "core/util/Log.h"
@@ -328,40 +329,27 @@ std::shared_ptr<Texture2D> LoadReloadableImage(const fs::path& file, int w, int 
 }
 
 bool WritePngFile(const fs::path& file, const unsigned char* rgba, int width, int height) {
-  if (!rgba || width <= 0 || height <= 0) {
+  if (!rgba) {
     Log::Error("screenshot: nothing to write to " + file.string());
     return false;
   }
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!surface) {
-    Log::Error("screenshot: " + std::string(SDL_GetError()));
+  const size_t pitch = static_cast<size_t>(std::max(width, 0)) * 4;
+  return WritePngFile(file, width, height, [rgba, pitch](int y, int count, unsigned char* into) {
+    std::memcpy(into, rgba + pitch * static_cast<size_t>(y), pitch * static_cast<size_t>(count));
+    return true;
+  });
+}
+
+bool WritePngFile(const fs::path& file, int width, int height, const PngRows& rows) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("screenshot: nothing to write to " + file.string());
     return false;
   }
   // Encode into memory first: libpng through a stdio file does not report a
   // full disk, so the bytes are written with checked calls of our own.
   std::vector<unsigned char> png;
-  SDL_RWops* sink = SDL_AllocRW();
-  if (!sink) {
-    Log::Error("screenshot: " + std::string(SDL_GetError()));
-    return false;
-  }
-  sink->hidden.unknown.data1 = &png;
-  sink->write = [](SDL_RWops* rw, const void* ptr, size_t size, size_t num) -> size_t {
-    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* bytes = static_cast<const unsigned char*>(ptr);
-    out->insert(out->end(), bytes, bytes + size * num);
-    return num;
-  };
-  sink->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
-  };
-  sink->close = [](SDL_RWops* rw) -> int {
-    SDL_FreeRW(rw);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0 || png.empty()) {
-    Log::Error("screenshot: cannot encode " + file.string() + ": " + IMG_GetError());
+  if (std::string why; !EncodePng(width, height, rows, png, why)) {
+    Log::Error("screenshot: cannot encode " + file.string() + ": " + why);
     return false;
   }
   // A unique temporary name: two saves of the same file may run at once.

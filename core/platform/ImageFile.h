@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/PngEncode.h"
+
 namespace core {
 
 class Texture2D;
@@ -35,6 +37,9 @@ bool SvgDeclaredSize(std::string_view text, double& width, double& height, std::
 // Writes `rgba` (top row first, width * 4 bytes per row) as PNG through a
 // temporary file renamed into place. False with a log line on failure.
 bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, int width, int height);
+// The same with the rows handed over a band at a time (PngRows), so the
+// whole picture need not be held at once.
+bool WritePngFile(const std::filesystem::path& file, int width, int height, const PngRows& rows);
 // `rgba` (width * 4 bytes per row) scaled down to `maxWidth` keeping its
 // aspect, each pixel the average of the box it covers; `outW` x `outH`.
 std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,

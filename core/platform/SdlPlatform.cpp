@@ -15,6 +15,7 @@
 #include "core/platform/Background.h"
 #include "core/platform/GlDriver.h"
 #include "core/platform/ImageFile.h"
+#include "core/platform/PngEncode.h"
 #include "core/platform/Input.h"
 #include "core/render/Cull.h"
 #include "core/render/DrawList.h"
@@ -514,14 +515,18 @@ struct SdlPlatform::Impl {
     // In bands: the renderer reads into a buffer of its own before
     // converting, and one the size of the whole screen would double the
     // memory a picture takes.
-    constexpr int kBand = 64;
-    for (int y = 0; y < screenH; y += kBand) {
-      SDL_Rect r{offX, offY + y, screenW, std::min(kBand, screenH - y)};
-      if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data() + static_cast<size_t>(y) * screenW * 4,
-                               screenW * 4) != 0) {
-        Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+    for (int y = 0; y < screenH; y += kPngBandRows)
+      if (!ReadRows(y, std::min(kPngBandRows, screenH - y), rgba.data() + static_cast<size_t>(y) * screenW * 4))
         return false;
-      }
+    return true;
+  }
+
+  // Rows [y, y + count) of the frame drawn last (top row first).
+  bool ReadRows(int y, int count, unsigned char* into) {
+    SDL_Rect r{offX, offY + y, screenW, count};
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, into, screenW * 4) != 0) {
+      Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+      return false;
     }
     return true;
   }
@@ -784,11 +789,12 @@ Color32 SdlPlatform::ReadPixel(int x, int y) {
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
-  bool ok = false;
-  {
-    std::vector<unsigned char> rgba;
-    ok = impl_->renderer && impl_->ReadScreen(rgba) && WritePngFile(path, rgba.data(), impl_->screenW, impl_->screenH);
-  }
+  Impl& m = *impl_;
+  if (!m.renderer) return false;
+  // Encoded as the rows are read: no copy of the whole frame.
+  m.Draw();
+  const bool ok = WritePngFile(path, m.screenW, m.screenH,
+                               [&m](int y, int count, unsigned char* into) { return m.ReadRows(y, count, into); });
   ReturnFreedMemory();
   return ok;
 }

@@ -710,6 +710,21 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
   EXPECT_EQ(shot->Width(), 200);
   EXPECT_TRUE(Near(shot->GetPixel32(5, 5), kRed));
   EXPECT_TRUE(Near(shot->GetPixel32(195, 195), kBlue));
+  // Encoded as its rows are read, in bands (the last one short): the same
+  // file as the frame copied whole and encoded on a worker.
+  platform->SaveScreenshotAsync(dir / "whole.png");
+  ASSERT_TRUE(platform->FinishScreenshots(10.0));
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(file), bytes(dir / "whole.png"));
+  {
+    LogCapture log;
+    EXPECT_FALSE(WritePngFile(dir / "failed.png", 100, 100, [](int y, int, unsigned char*) { return y < 64; }));
+    EXPECT_FALSE(fs::exists(dir / "failed.png"));
+    EXPECT_TRUE(log.Contains("failed.png"));
+  }
 
   // An overlay left out of pictures (a host's notice over the red corner):
   // on the screen and in the script's screenshot, not in the game's picture.
