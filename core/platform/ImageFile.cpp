@@ -333,11 +333,7 @@ bool WritePngFile(const fs::path& file, const unsigned char* rgba, int width, in
     Log::Error("screenshot: nothing to write to " + file.string());
     return false;
   }
-  const size_t pitch = static_cast<size_t>(std::max(width, 0)) * 4;
-  return WritePngFile(file, width, height, [rgba, pitch](int y, int count, unsigned char* into) {
-    std::memcpy(into, rgba + pitch * static_cast<size_t>(y), pitch * static_cast<size_t>(count));
-    return true;
-  });
+  return WritePngFile(file, width, height, PngRowsOf(rgba, std::max(width, 0)));
 }
 
 bool WritePngFile(const fs::path& file, int width, int height, const PngRows& rows) {
@@ -350,6 +346,14 @@ bool WritePngFile(const fs::path& file, int width, int height, const PngRows& ro
   std::vector<unsigned char> png;
   if (std::string why; !EncodePng(width, height, rows, png, why)) {
     Log::Error("screenshot: cannot encode " + file.string() + ": " + why);
+    return false;
+  }
+  return WritePngBytes(file, png);
+}
+
+bool WritePngBytes(const fs::path& file, const std::vector<unsigned char>& png) {
+  if (png.empty()) {
+    Log::Error("screenshot: nothing to write to " + file.string());
     return false;
   }
   // A unique temporary name: two saves of the same file may run at once.

@@ -40,6 +40,8 @@ bool WritePngFile(const std::filesystem::path& file, const unsigned char* rgba, 
 // The same with the rows handed over a band at a time (PngRows), so the
 // whole picture need not be held at once.
 bool WritePngFile(const std::filesystem::path& file, int width, int height, const PngRows& rows);
+// Bytes already encoded (EncodePng), written the same way.
+bool WritePngBytes(const std::filesystem::path& file, const std::vector<unsigned char>& png);
 // `rgba` (width * 4 bytes per row) scaled down to `maxWidth` keeping its
 // aspect, each pixel the average of the box it covers; `outW` x `outH`.
 std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,

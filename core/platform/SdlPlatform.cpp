@@ -816,18 +816,30 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
   // (A page does each at once, so there the order holds by itself.)
   std::shared_ptr<std::atomic<bool>> previous = m.jobs.empty() ? nullptr : m.jobs.back().written;
   auto written = std::make_shared<std::atomic<bool>>(false);
-  auto work = std::make_unique<BackgroundWork>([rgba, previous, written, files = std::move(files), w, h] {
+  auto work = std::make_unique<BackgroundWork>([rgba, previous, written, files = std::move(files), w, h]() mutable {
     while (previous && !previous->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    bool ok = true;
+    // Each size is encoded once (the picture and the gallery's copy are the
+    // same file), and the frame goes before the files are written.
+    std::map<int, std::vector<unsigned char>> encoded;
     for (const PictureFile& f : files) {
-      if (f.maxWidth > 0 && f.maxWidth < w) {
+      const int width = f.maxWidth > 0 && f.maxWidth < w ? f.maxWidth : w;
+      if (encoded.count(width)) continue;
+      std::vector<unsigned char>& png = encoded[width];
+      std::string why;
+      bool ok = true;
+      if (width < w) {
         int sw = 0, sh = 0;
-        std::vector<unsigned char> small = ShrinkRgba(rgba->data(), w, h, f.maxWidth, sw, sh);
-        ok = WritePngFile(f.path, small.data(), sw, sh) && ok;
+        std::vector<unsigned char> small = ShrinkRgba(rgba->data(), w, h, width, sw, sh);
+        ok = EncodePng(sw, sh, PngRowsOf(small.data(), sw), png, why);
       } else {
-        ok = WritePngFile(f.path, rgba->data(), w, h) && ok;
+        ok = EncodePng(w, h, PngRowsOf(rgba->data(), w), png, why);
       }
+      if (!ok) Log::Error("screenshot: cannot encode " + f.path.string() + ": " + why);
     }
+    rgba.reset();
+    bool ok = true;
+    for (const PictureFile& f : files)
+      ok = WritePngBytes(f.path, encoded[f.maxWidth > 0 && f.maxWidth < w ? f.maxWidth : w]) && ok;
     written->store(true);
     return ok;
   });

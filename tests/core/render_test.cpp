@@ -712,13 +712,19 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
   EXPECT_TRUE(Near(shot->GetPixel32(195, 195), kBlue));
   // Encoded as its rows are read, in bands (the last one short): the same
   // file as the frame copied whole and encoded on a worker.
-  platform->SaveScreenshotAsync(dir / "whole.png");
+  // One capture into several files: each size encoded once.
+  platform->SaveScreenshotAsync({{dir / "whole.png", 0}, {dir / "small.png", 50}, {dir / "again.png", 0}});
   ASSERT_TRUE(platform->FinishScreenshots(10.0));
   auto bytes = [](const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   EXPECT_EQ(bytes(file), bytes(dir / "whole.png"));
+  EXPECT_EQ(bytes(file), bytes(dir / "again.png"));
+  auto small = LoadImageFile(dir / "small.png");
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->Width(), 50);
+  EXPECT_TRUE(Near(small->GetPixel32(1, 1), kRed));
   {
     LogCapture log;
     EXPECT_FALSE(WritePngFile(dir / "failed.png", 100, 100, [](int y, int, unsigned char*) { return y < 64; }));
