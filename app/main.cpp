@@ -314,6 +314,7 @@ int main(int argc, char** argv) {
     recording.Finish(*sdl);
     sdl->FinishScreenshots();
     frameTimes.Close();
+    core::Audio::LeaveForExit();
     return status;
   };
   return app::RunFrames(std::move(loop));

@@ -247,7 +247,8 @@ void Engine::ApplySceneChange() {
     // is going.
     HoldInput(true);
     if (!load.preparation && preparer_) load.preparation = preparer_(load.name);
-    if (load.preparation && !load.preparation->Step(switchSliceSeconds)) {
+    const double slice = load.async && load.async->sliceSeconds_ >= 0 ? load.async->sliceSeconds_ : switchSliceSeconds;
+    if (load.preparation && !load.preparation->Step(slice)) {
       if (load.async) load.async->progress_ = 0.9f * load.preparation->Progress();
       return;
     }
@@ -256,11 +257,12 @@ void Engine::ApplySceneChange() {
     // as the old scene would have, taking input again meanwhile.
     if (load.async && !load.async->done_) HoldInput(false);
   }
-  // Asynchronous loads report progress for a few frames before switching.
+  // Asynchronous loads report progress for a few frames before switching;
+  // a spread one reported the progress of its preparation instead.
   if (load.async && !load.async->done_) {
     constexpr int kFrames = 6;
     ++load.framesWaited;
-    if (load.framesWaited < kFrames) {
+    if (!spreadSceneLoads && load.framesWaited < kFrames) {
       load.async->progress_ = std::max(load.async->progress_, 0.9f * static_cast<float>(load.framesWaited) / kFrames);
       return;
     }

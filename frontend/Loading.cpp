@@ -67,6 +67,7 @@ core::Routine Loading::LoadWait() {
   auto load = core::Scenes::LoadSceneAsync(kMenuScene);
   // The menu loads in a few frames; held until the screen has been seen.
   load->AllowSceneActivation(false);
+  load->SetSliceSeconds(kPrepareSlice);
   const double start = core::Time::RealTime();
   bool fullShown = false;
   while (!load->IsDone()) {

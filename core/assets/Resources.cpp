@@ -211,7 +211,11 @@ bool PictureLoad::Step(double budgetSeconds) {
       });
       continue;
     }
-    if (!moved) break;
+    if (moved) continue;
+    // What is left of the slice waits for the workers: a picture they finish
+    // meanwhile is taken now rather than a frame later.
+    if (running == 0 || Clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return s.taken == s.items.size();
 }

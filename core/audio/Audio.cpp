@@ -16,7 +16,7 @@
 namespace core {
 namespace {
 
-enum class AudioDevice { Closed, Open, Failed };
+enum class AudioDevice { Closed, Open, Failed, Left };
 
 struct MusicStream {
   Mix_Music* music = nullptr;
@@ -91,7 +91,7 @@ void EndStreamIfDone(AudioState& s) {
 bool Audio::Open() {
   AudioState& s = AudioS();
   if (s.device == AudioDevice::Open) return true;
-  if (s.device == AudioDevice::Failed) return false;
+  if (s.device == AudioDevice::Failed || s.device == AudioDevice::Left) return false;
   Mix_Init(MIX_INIT_OGG);
   if (OpenDevice()) {
     s.device = AudioDevice::Open;
@@ -109,6 +109,18 @@ bool Audio::Open() {
   Log::Warning("Audio: cannot open sound (" + why + "); the game goes on without sound");
   s.device = AudioDevice::Failed;
   return false;
+}
+
+void Audio::LeaveForExit() {
+  AudioState& s = AudioS();
+  if (s.device != AudioDevice::Open) return;
+  // Halted, every channel and the stream are free: the mixer's thread mixes
+  // silence until the process ends, and clips freed meanwhile are freed
+  // under its lock.
+  Mix_HaltChannel(-1);
+  s.stream.End();
+  s.tickets.clear();
+  s.device = AudioDevice::Left;
 }
 
 bool Audio::IsOpen() { return AudioS().device == AudioDevice::Open; }

@@ -11,6 +11,11 @@ class Audio {
   static bool IsOpen();
   // Stops every sound and closes the device (the next use opens it again).
   static void Close();
+  // The program is ending: every sound stops now and the device is left
+  // for the system to close with the process (closing it here
+  // waits for its buffer to drain, some 50 ms of every exit). Nothing opens
+  // it again.
+  static void LeaveForExit();
 };
 
 }  // namespace core

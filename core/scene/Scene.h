@@ -42,6 +42,11 @@ class SceneLoad {
   // Loads asked for after it wait behind it.
   void AllowSceneActivation(bool allow) { allowActivation_ = allow; }
   bool SceneActivationAllowed() const { return allowActivation_; }
+  // The main thread's share of each frame for getting the scene ready while
+  // a spread switch keeps the old one on screen (below 0: the engine's
+  // Engine::switchSliceSeconds). A loading screen, whose whole job is this
+  // load, gives it more.
+  void SetSliceSeconds(double seconds) { sliceSeconds_ = seconds; }
 
  private:
   friend class Engine;
@@ -50,6 +55,7 @@ class SceneLoad {
   float progress_ = 0;
   bool done_ = false;
   bool allowActivation_ = true;
+  double sliceSeconds_ = -1;
 };
 
 // Builds a scene's content. Called with an empty scene; false (after logging
