@@ -117,6 +117,25 @@ TEST_F(SceneSwitchTest, FixedStepSwitchesInOneFrame) {
   EXPECT_TRUE(async->IsDone());
 }
 
+// A loading screen's load: with a slice long enough it is ready in one frame
+// (the slice waits for the workers rather than taking one picture a frame),
+// waits while held, and goes in the frame it is allowed, not frames later.
+TEST_F(SceneSwitchTest, HeldAsynchronousLoadGoesInTheFrameItIsAllowed) {
+  auto async = Scenes::LoadSceneAsync("New");
+  async->AllowSceneActivation(false);
+  async->SetSliceSeconds(30);
+  Frame();
+  EXPECT_FLOAT_EQ(async->Progress(), 0.9f);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(Scenes::Active().name, "Old");
+  EXPECT_FALSE(async->IsDone());
+  EXPECT_FALSE(engine.Switching());  // ready and waiting: the old scene takes input again
+  async->AllowSceneActivation(true);
+  Frame();
+  EXPECT_EQ(Scenes::Active().name, "New");
+  EXPECT_TRUE(async->IsDone());
+}
+
 TEST_F(SceneSwitchTest, InputDuringTheSwitchIsDroppedAndFingersDownEnd) {
   Input::InjectPointer(1, PointerPhase::Began, {10, 10});
   engine.Frame();
@@ -187,6 +206,8 @@ TEST_F(SceneSwitchTest, PictureLoadSkipsWhatIsNoPictureAndFeedsTheCache) {
   while (!load->Step(0)) ++steps;
   EXPECT_GE(steps, 2);  // one picture a step when the slice is spent at once
   EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+  // A slice with time to spare waits for the workers: all in one step.
+  EXPECT_TRUE(Resources::LoadPictures({"Art/p4", "Art/p5", "Art/p0", "Art/p1"})->Step(30));
   std::weak_ptr<Texture2D> drawn = Resources::LoadTexture("Art/p3");
   // The load holds what it drew over a release; once it goes, so may they.
   Resources::ReleaseUnused();

@@ -79,6 +79,46 @@ TEST(LoadingText, PercentInGeneralFormatAndFullAtNinetyPercent) {
   }
 }
 
+// The bar never runs ahead of the load nor fills faster than kMinShow; it
+// steps in 5 %, and reads full at the load's 0.9.
+TEST(LoadingBar, ShownProgressFollowsTheSlowerOfLoadAndClock) {
+  struct Row {
+    float progress;
+    double shown;
+    float bar;
+  };
+  const double t = Loading::kMinShow;
+  for (const Row& r : {Row{0.9f, 0, 0}, Row{0.9f, t * 0.25, 0.2f}, Row{0.9f, t / 2, 0.45f}, Row{0.9f, t, 0.9f},
+                       Row{0.9f, 10 * t, 0.9f}, Row{0.42f, t, 0.4f}, Row{0.42f, 10 * t, 0.4f}, Row{0, 10 * t, 0},
+                       Row{1, t, 0.9f}, Row{0.3f, t / 2, 0.3f}}) {
+    EXPECT_FLOAT_EQ(Loading::ShownProgress(r.progress, r.shown), r.bar) << r.progress << " at " << r.shown;
+  }
+}
+
+// At a player's pace (the menu's pictures prepared on workers while the
+// loading screen shows): the menu comes only after a frame showed "100%",
+// and no sooner than the bar's sweep.
+TEST_F(FrontendTest, LaunchAtAPlayersPaceShowsTheFullBarBeforeTheMenu) {
+  maker::ConsentScript::StoreAnswer(true);
+  Scenes::LoadScene(0);
+  engine.Frame();
+  engine.spreadSceneLoads = true;
+  std::string lastText;
+  double loadingSince = -1, loadingFor = 0;
+  for (int i = 0; i < 2000 && Scenes::Active().name != "Menu"; ++i) {
+    if (auto* l = SceneObject::FindObjectOfType<Loading>())
+      if (Text* text = l->text.Get()) lastText = text->text;
+    engine.Frame();
+    if (Scenes::Active().name == "Loading") {
+      if (loadingSince < 0) loadingSince = Time::RealTime();
+      loadingFor = Time::RealTime() - loadingSince;
+    }
+  }
+  ASSERT_EQ(Scenes::Active().name, "Menu");
+  EXPECT_EQ(lastText, "100%");  // what the last frame of the loading screen showed
+  EXPECT_GE(loadingFor, Loading::kMinShow - 0.05);
+}
+
 // The launch as the program runs it: consent, loading, then the menu with
 // its main panel; the services survive exactly once.
 TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
