@@ -138,6 +138,8 @@ class Child {
   }
   // Wall seconds from the spawn to its end (after Wait).
   double Seconds() const { return elapsed_.count(); }
+  // Wall seconds from the spawn to now (say, when a line was read).
+  double SinceSpawn() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
  private:
   pid_t pid_ = -1;

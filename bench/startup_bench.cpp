@@ -1,6 +1,8 @@
 // Start of the program at 1080x1920: from the spawn until the main panel's
-// play button takes taps (a script waits for it, then quits), against the
-// bare SDL program opening the same screen and presenting one frame. A first
+// play button takes taps (a script waits for it, says so and quits), against
+// the bare SDL program opening the same screen and presenting one frame. Two
+// clocks: to the line saying so against the bare program's line after its
+// frame (counter ready_vs_bare), and to each one's exit (vs_bare). A first
 // start has empty data and cache folders (a new phone); a second start finds
 // the folders a first start left (any later start). Each start is paired with a
 // bare run made right before it, so the ratio (vs_bare) compares runs made
@@ -25,7 +27,7 @@ const fs::path& Work() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("makeover_startup_bench_" + std::to_string(::getpid()));
     fs::create_directories(d);
-    std::ofstream(d / "main_panel.txt") << "waitfor MainPanel.playBtn 60\nquit\n";
+    std::ofstream(d / "main_panel.txt") << "waitfor MainPanel.playBtn 60\nlog tappable\nquit\n";
     return d;
   }();
   return dir;
@@ -40,13 +42,32 @@ struct Folders {
     if (!window) args.insert(args.begin(), "--headless");
     return args;
   }
-  std::vector<std::string> Bare() const { return window ? std::vector<std::string>{} : std::vector<std::string>{"--headless"}; }
+  std::vector<std::string> Bare(bool wait = false) const {
+    std::vector<std::string> args;
+    if (!window) args.push_back("--headless");
+    if (wait) args.push_back("--wait");
+    return args;
+  }
   bench::Env Env() const {
     bench::Env env = bench::QuietEnv(window);
     env["XDG_CACHE_HOME"] = (home / "cache").string();
     return env;
   }
 };
+
+// Seconds from the spawn until the program printed `line` (the game's script
+// or the bare program after its frame), then its end; negative when it did
+// not print it or its status was not 0. `exit`: the seconds to its end.
+double RunUntilLine(const std::string& program, std::vector<std::string> args, const bench::Env& env,
+                    const std::string& line, bool terminate, double* exit = nullptr) {
+  bench::Child c(program, std::move(args), env, true);
+  if (!c.Started() || !c.WaitForLine(line, 60)) return -1;
+  double ready = c.SinceSpawn();
+  if (terminate) c.Terminate();
+  if (c.Wait() != 0) return -1;
+  if (exit) *exit = c.Seconds();
+  return ready;
+}
 
 Folders Fresh(bool window) {
   static int n = 0;
@@ -72,17 +93,24 @@ void Start(benchmark::State& state, bool window, bool second) {
   Folders f = Fresh(window);
   if (second && bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env()) < 0)
     return state.SkipWithError("the first start did not end with status 0");
-  double bare = 0, game = 0;
+  double bare = 0, game = 0, bareReady = 0, gameReady = 0;
   for (auto _ : state) {
     if (!second) f = Fresh(window);
     double b = bench::RunSeconds(BARE_SDL_PROGRAM, f.Bare(), f.Env());
-    double g = bench::RunSeconds(MAKEOVER_PROGRAM, f.Game(), f.Env());
-    if (b < 0 || g < 0) return state.SkipWithError("a run did not end with status 0");
+    double br = RunUntilLine(BARE_SDL_PROGRAM, f.Bare(true), f.Env(), "ready", true);
+    double g = 0;
+    double gr = RunUntilLine(MAKEOVER_PROGRAM, f.Game(), f.Env(), "script: tappable", false, &g);
+    if (b < 0 || br < 0 || gr < 0) return state.SkipWithError("a run did not end with status 0");
     bare += b;
     game += g;
+    bareReady += br;
+    gameReady += gr;
     state.SetIterationTime(g);
   }
   if (bare > 0) state.counters["vs_bare"] = game / bare;
+  if (bareReady > 0) state.counters["ready_vs_bare"] = gameReady / bareReady;
+  state.counters["ready_ms"] = 1000 * gameReady / static_cast<double>(state.iterations());
+  state.counters["bare_ready_ms"] = 1000 * bareReady / static_cast<double>(state.iterations());
 }
 
 void BM_BareOpenHeadless(benchmark::State& state) { BareOpen(state, false); }

@@ -68,16 +68,19 @@ core::Routine Loading::LoadWait() {
   // The menu loads in a few frames; held until the screen has been seen.
   load->AllowSceneActivation(false);
   load->SetSliceSeconds(kPrepareSlice);
-  const double start = core::Time::RealTime();
+  // The clock starts once the first frame is on view: drawing a new
+  // screen's first frame may take a while, and the sweep is for the eye.
+  double start = -1;
   bool fullShown = false;
   while (!load->IsDone()) {
     // A frame that showed the full bar lets the menu in.
     if (fullShown) load->AllowSceneActivation(true);
-    float p = ShownProgress(load->Progress(), core::Time::RealTime() - start);
+    float p = ShownProgress(load->Progress(), start < 0 ? 0 : core::Time::RealTime() - start);
     if (core::Slider* s = progressSlider.Get()) s->SetValue(BarValue(p));
     if (core::Text* t = text.Get()) t->SetText(PercentText(p));
     fullShown = p >= kFull;
     co_await core::NextFrame{};
+    if (start < 0) start = core::Time::RealTime();
   }
   // Not reached: this scene goes when "Menu" becomes active (the closing
   // placements are LoadEndPlacements').
