@@ -27,8 +27,8 @@ class Loading : public core::Component {
 
   // The scene load reports up to 0.9 while it loads.
   static constexpr float kFull = 0.9f;
-  // Real seconds the screen stays up at least: the bar fills over that time
-  // (or as the load goes, if later). A start that finds everything at hand
+  // Real seconds the screen stays on view at least: the bar fills over that
+  // time (or as the load goes, if later). A start that finds everything at hand
   // still sees it sweep to full in a dozen frames rather than flash, and
   // does not sit through more.
   static constexpr double kMinShow = 0.2;
