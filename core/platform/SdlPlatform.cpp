@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,22 @@ constexpr double kKeptLayerScreens = 1.0;
 constexpr int kKeptLayerStillFrames = 30;
 
 class SdlGpuTexture;
+
+// The ways of drawing the software rasteriser builds a program for, as bits
+// of a number below kDrawStates; what a frame has drawn is a mask of them.
+constexpr uint32_t kTextured = 1, kBlended = 2, kLinear = 4, kPowerOfTwoWide = 8, kPowerOfTwoHigh = 16;
+constexpr uint32_t kDrawStates = 32;
+// Every way this platform draws: plain colour is neither filtered nor sized.
+constexpr uint32_t AllDrawStates() {
+  uint32_t all = 0;
+  for (uint32_t s = 0; s < kDrawStates; ++s)
+    if (s & kTextured || (s & ~kBlended) == 0) all |= 1u << s;
+  return all;
+}
+constexpr uint32_t kAllDrawStates = AllDrawStates();
+constexpr uint32_t kKeptAtOpen = 1u << kBlended | 1u << kTextured | 1u << (kTextured | kBlended) |
+                                 1u << (kTextured | kLinear) | 1u << (kTextured | kBlended | kLinear);
+constexpr bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // Shared by the renderer and every texture made on it; cleared when the
 // renderer goes, so textures that outlive it do not touch it. Lists the
@@ -178,6 +196,9 @@ struct SdlPlatform::Impl {
   bool mouseDown = false;
   std::vector<ScreenshotJob> jobs;
   double lastSweep = 0;  // RealTime of the last look for idle textures
+  // The ways of drawing (DrawStates) met so far on the screen [0] and on the
+  // kept layer [1].
+  std::array<uint32_t, 2> known{};
 
   ~Impl() {
     jobs.clear();  // each waits for its work
@@ -269,6 +290,58 @@ struct SdlPlatform::Impl {
     }
     UpdateLayout();
     stale = true;
+    known = {};
+    // Headless runs draw when asked, where no frame's time counts.
+    if (!opt.headless) {
+      DrawStates(kAllDrawStates, nullptr);
+      // The kept layer holds backgrounds and panels: pictures of any size
+      // and plain colour; the rest as a frame first needs them (DrawKept).
+      if (SDL_Texture* layer = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
+        DrawStates(kKeptAtOpen, layer);
+        SDL_DestroyTexture(layer);
+      }
+    }
+  }
+
+  // Mesa's software rasteriser builds a program for each new way of drawing
+  // (blending, sampling filter, whether a texture's sides are powers of two,
+  // the target's layout) at its first draw: 20-50 ms each, so a frame that
+  // meets several new ones stalls for a tenth of a second or more. Each way
+  // `states` names is drawn once into a corner pixel of `target` (the screen
+  // when null), which the next frame drawn there covers. A GPU makes these
+  // in no time.
+  void DrawStates(uint32_t states, SDL_Texture* target) {
+    states &= ~known[target ? 1 : 0];
+    if (states == 0) return;
+    if (target && SDL_SetRenderTarget(renderer, target) != 0) return;
+    const SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                               {{1, 0}, {255, 255, 255, 255}, {1, 0}},
+                               {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
+    SDL_RenderSetClipRect(renderer, nullptr);
+    for (uint32_t s = 0; s < kDrawStates; ++s) {
+      if (!(states & (1u << s))) continue;
+      const SDL_BlendMode blend = s & kBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      if (!(s & kTextured)) {
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+        SDL_RenderGeometry(renderer, nullptr, tri, 3, nullptr, 0);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        continue;
+      }
+      const int w = s & kPowerOfTwoWide ? 2 : 3, h = s & kPowerOfTwoHigh ? 2 : 3;
+      SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!t) continue;
+      const uint32_t texels[9] = {};
+      SDL_UpdateTexture(t, nullptr, texels, w * 4);
+      SDL_SetTextureBlendMode(t, blend);
+      SDL_SetTextureScaleMode(t, s & kLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SDL_RenderGeometry(renderer, t, tri, 3, nullptr, 0);
+      // The queued draw reads the texture when it runs.
+      SDL_RenderFlush(renderer);
+      SDL_DestroyTexture(t);
+    }
+    if (target) SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderFlush(renderer);
+    known[target ? 1 : 0] |= states;
   }
 
   void UpdateLayout() {
@@ -385,6 +458,33 @@ struct SdlPlatform::Impl {
     SDL_RenderFlush(renderer);
   }
 
+  // How batch `b` of the list samples and blends: texels drawn 1:1 look the
+  // same sampled by the nearest, and an opaque picture needs no blending.
+  struct Way {
+    bool nearest = false, opaque = false;
+  };
+  Way WayOf(const DrawBatch& b) const {
+    if (!b.texture || !opt.fastFill) return {};
+    return {DrawsTexelsOneToOne(list, b, b.texture->Width(), b.texture->Height()),
+            b.texture->AllOpaque() && AllVerticesOpaque(list, b)};
+  }
+  // The way of drawing (DrawStates) batch `b` meets, drawn `way`.
+  static uint32_t StateOf(const DrawBatch& b, Way way) {
+    if (!b.texture) return kBlended;  // plain colour blends as the renderer draws
+    uint32_t s = kTextured;
+    if (!way.opaque) s |= kBlended;
+    if (!way.nearest && b.texture->filterMode != FilterMode::Point) s |= kLinear;
+    if (PowerOfTwo(b.texture->Width())) s |= kPowerOfTwoWide;
+    if (PowerOfTwo(b.texture->Height())) s |= kPowerOfTwoHigh;
+    return s;
+  }
+  uint32_t StatesOf(size_t first, size_t end) const {
+    uint32_t states = 0;
+    for (size_t i = first; i < end; ++i)
+      if (list.batches[i].indexCount > 0) states |= 1u << StateOf(list.batches[i], WayOf(list.batches[i]));
+    return states;
+  }
+
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
     LetIdleTexturesGo();
@@ -429,15 +529,16 @@ struct SdlPlatform::Impl {
                   {v.color.r, v.color.g, v.color.b, v.color.a},
                   {v.uv.x, v.uv.y}};
     }
+    uint32_t& met = known[SDL_GetRenderTarget(renderer) ? 1 : 0];
     for (size_t bi = first; bi < end; ++bi) {
       const DrawBatch& b = list.batches[bi];
       if (b.indexCount == 0) continue;
       SdlGpuTexture* gpu = GpuOf(b.texture);
       if (b.texture && !gpu) continue;
       SDL_Texture* tex = gpu ? gpu->Texture() : nullptr;
-      if (gpu)
-        gpu->Use(opt.fastFill && DrawsTexelsOneToOne(list, b, b.texture->Width(), b.texture->Height()),
-                 opt.fastFill && b.texture->AllOpaque() && AllVerticesOpaque(list, b));
+      const Way way = WayOf(b);
+      if (gpu) gpu->Use(way.nearest, way.opaque);
+      met |= 1u << StateOf(b, way);
       if (b.clip) {
         SDL_Rect c = ToOutput(*b.clip);
         c.x += x - offX;
@@ -479,7 +580,15 @@ struct SdlPlatform::Impl {
       return 0;
     }
     if (!kept) kept = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
-    if (!kept || SDL_SetRenderTarget(renderer, kept) != 0) return 0;
+    if (!kept) return 0;
+    // Ways of drawing not met on the layer yet would all be built in this
+    // frame (see DrawStates): one is built now, the frame is drawn whole, and
+    // the layer waits for a frame that meets none.
+    if (const uint32_t missing = opt.headless ? 0 : StatesOf(0, still) & ~known[1]) {
+      DrawStates(missing & (~missing + 1), kept);
+      return 0;
+    }
+    if (SDL_SetRenderTarget(renderer, kept) != 0) return 0;
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer);
     DrawBatches(0, still, 0, 0, nullptr);
