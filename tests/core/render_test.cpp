@@ -80,6 +80,14 @@ class RenderTest : public ::testing::Test {
   }
   void TearDown() override { engine.reset(); }
 
+  // The engine's platform and `plain` show the same pixels (pictures in `dir`).
+  void ExpectSamePixels(SdlPlatform& plain, const fs::path& dir) {
+    ASSERT_TRUE(platform->SaveScreenshot(dir / "fast.png"));
+    ASSERT_TRUE(plain.SaveScreenshot(dir / "plain.png"));
+    auto fast = LoadImageFile(dir / "fast.png"), slow = LoadImageFile(dir / "plain.png");
+    ASSERT_TRUE(fast && slow);
+    EXPECT_EQ(fast->RawData(), slow->RawData());
+  }
   SceneObject* MakeCanvas(int sortingOrder = 0) {
     SceneObject* o = SceneObject::Create("Canvas");
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
@@ -311,16 +319,50 @@ TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
     turning->GetTransform().SetLocalRotation(5.0f + 9.0f * static_cast<float>(f));
     if (f == 8) background->color = {0.9f, 1, 1, 1};  // under the kept part: it is drawn again
     engine->Frame();
-    ASSERT_TRUE(platform->SaveScreenshot(dir / "fast.png"));
-    ASSERT_TRUE(plain->SaveScreenshot(dir / "plain.png"));
-    auto fast = LoadImageFile(dir / "fast.png"), slow = LoadImageFile(dir / "plain.png");
-    ASSERT_TRUE(fast && slow);
-    EXPECT_EQ(fast->RawData(), slow->RawData());
+    ExpectSamePixels(*plain, dir);
   }
   // Kept at frames 1, 9 (after the change) and 13 (after the still time),
   // copied in the frames after.
   EXPECT_EQ(platform->KeptLayerFrames(), 6 + 2 + 1);
   EXPECT_EQ(plain->KeptLayerFrames(), 0);
+  fs::remove_all(dir);
+}
+
+TEST_F(RenderTest, AWindowsKeptLayerWaitsUntilItsWaysOfDrawingAreBuilt) {
+  // In a window the kept layer is made only once the rasteriser has built
+  // every way its pictures are drawn on it, one a frame: two pictures with
+  // sides of powers of two under a moving one (one opaque, one blended) put
+  // it off two frames. Every frame's pixels are those of a plain platform.
+  auto window = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
+                                     .fitToDesktop = false});
+  ASSERT_TRUE(window);
+  platform = window.get();
+  engine->SetPlatform(std::move(window));
+  auto square = Sprite::Create(Noise(128, 128, 7, true));
+  auto clear = Sprite::Create(Noise(64, 32, 8, false));
+  auto part = Sprite::Create(Noise(90, 60, 5, false));
+  SceneObject* canvas = MakeCanvas();
+  MakeImage(canvas, "background", {0, 0, 200, 200}, {1, 1, 1, 1}, Sprite::Create(Noise(200, 200, 4, true)));
+  MakeImage(canvas, "square", {20, 30, 128, 128}, {1, 1, 1, 1}, square);
+  MakeImage(canvas, "clear", {60, 120, 64, 32}, {1, 1, 1, 1}, clear);
+  Image* moving = MakeImage(canvas, "moving", {0, 0, 90, 60}, {1, 1, 1, 0.8f}, part);
+
+  auto plain = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
+                                    .fitToDesktop = false, .fastFill = false});
+  ASSERT_TRUE(plain);
+  fs::path dir = fs::temp_directory_path() / ("render_kept_window_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<int> copied;
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    moving->GetTransform().Layout().anchoredPosition = {10.0f + 9.5f * static_cast<float>(f), 40.0f + static_cast<float>(f)};
+    engine->Frame();
+    ExpectSamePixels(*plain, dir);
+    copied.push_back(platform->KeptLayerFrames());
+  }
+  // Frames 1 and 2 each build one way; frame 3 keeps the layer, and its
+  // picture and every frame after copy it.
+  EXPECT_EQ(copied, (std::vector<int>{0, 0, 0, 1, 3, 5}));
   fs::remove_all(dir);
 }
 
