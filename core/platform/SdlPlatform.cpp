@@ -197,8 +197,9 @@ struct SdlPlatform::Impl {
   std::vector<ScreenshotJob> jobs;
   double lastSweep = 0;  // RealTime of the last look for idle textures
   // The ways of drawing (DrawStates) met so far on the screen [0] and on the
-  // kept layer [1].
+  // kept layer [1], and those a kept layer waits for.
   std::array<uint32_t, 2> known{};
+  uint32_t wanted = 0;
 
   ~Impl() {
     jobs.clear();  // each waits for its work
@@ -291,16 +292,31 @@ struct SdlPlatform::Impl {
     UpdateLayout();
     stale = true;
     known = {};
+    wanted = 0;
     // Headless runs draw when asked, where no frame's time counts.
     if (!opt.headless) {
       DrawStates(kAllDrawStates, nullptr);
       // The kept layer holds backgrounds and panels: pictures of any size
-      // and plain colour; the rest as a frame first needs them (DrawKept).
-      if (SDL_Texture* layer = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
-        DrawStates(kKeptAtOpen, layer);
-        SDL_DestroyTexture(layer);
-      }
+      // and plain colour; the rest one a still frame (DrawOneKeptState).
+      DrawKeptStates(kKeptAtOpen);
     }
+  }
+
+  void DrawKeptStates(uint32_t states) {
+    if (SDL_Texture* layer = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
+      DrawStates(states, layer);
+      SDL_DestroyTexture(layer);
+    }
+  }
+
+  // A frame that shows nothing new builds one way of drawing the kept layer
+  // has not met, those a layer waits for first: the screen does not move,
+  // so the time it takes is not seen.
+  void DrawOneKeptState() {
+    const uint32_t left = kAllDrawStates & ~known[1];
+    if (opt.headless || !renderer || left == 0) return;
+    const uint32_t next = wanted & left ? wanted & left : left;
+    DrawKeptStates(next & (~next + 1));
   }
 
   // Mesa's software rasteriser builds a program for each new way of drawing
@@ -582,10 +598,10 @@ struct SdlPlatform::Impl {
     if (!kept) kept = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
     if (!kept) return 0;
     // Ways of drawing not met on the layer yet would all be built in this
-    // frame (see DrawStates): one is built now, the frame is drawn whole, and
-    // the layer waits for a frame that meets none.
+    // frame (see DrawStates): the frame is drawn whole, and the layer waits
+    // until still frames have built them.
     if (const uint32_t missing = opt.headless ? 0 : StatesOf(0, still) & ~known[1]) {
-      DrawStates(missing & (~missing + 1), kept);
+      wanted |= missing;
       return 0;
     }
     if (SDL_SetRenderTarget(renderer, kept) != 0) return 0;
@@ -845,7 +861,10 @@ void SdlPlatform::Render(bool sceneStarting) {
   if (!m.renderer || sceneStarting) return;
   m.BuildList(false);
   // The same frame again shows nothing new: leave the window as it is.
-  if (!m.shown.Changed(m.list)) return;
+  if (!m.shown.Changed(m.list)) {
+    m.DrawOneKeptState();
+    return;
+  }
   m.Submit(false);
   SDL_RenderPresent(m.renderer);
   m.shown.Remember(m.list);

@@ -330,9 +330,10 @@ TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
 
 TEST_F(RenderTest, AWindowsKeptLayerWaitsUntilItsWaysOfDrawingAreBuilt) {
   // In a window the kept layer is made only once the rasteriser has built
-  // every way its pictures are drawn on it, one a frame: two pictures with
-  // sides of powers of two under a moving one (one opaque, one blended) put
-  // it off two frames. Every frame's pixels are those of a plain platform.
+  // every way its pictures are drawn on it, one in each frame that shows
+  // nothing new: two pictures with sides of powers of two under a moving one
+  // (one opaque, one blended) wait for two still frames. Every frame's
+  // pixels are those of a plain window.
   auto window = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
                                      .fitToDesktop = false});
   ASSERT_TRUE(window);
@@ -353,16 +354,17 @@ TEST_F(RenderTest, AWindowsKeptLayerWaitsUntilItsWaysOfDrawingAreBuilt) {
   fs::path dir = fs::temp_directory_path() / ("render_kept_window_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::vector<int> copied;
-  for (int f = 0; f < 6; ++f) {
+  for (int f = 0; f < 7; ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
-    moving->GetTransform().Layout().anchoredPosition = {10.0f + 9.5f * static_cast<float>(f), 40.0f + static_cast<float>(f)};
+    if (f != 2 && f != 3)
+      moving->GetTransform().Layout().anchoredPosition = {10.0f + 9.5f * static_cast<float>(f), 40.0f + static_cast<float>(f)};
     engine->Frame();
     ExpectSamePixels(*plain, dir);
     copied.push_back(platform->KeptLayerFrames());
   }
-  // Frames 1 and 2 each build one way; frame 3 keeps the layer, and its
-  // picture and every frame after copy it.
-  EXPECT_EQ(copied, (std::vector<int>{0, 0, 0, 1, 3, 5}));
+  // Frame 1 finds the ways missing, the still frames 2 and 3 build one each,
+  // frame 4 keeps the layer, and its picture and every frame after copy it.
+  EXPECT_EQ(copied, (std::vector<int>{0, 0, 0, 0, 1, 3, 5}));
   fs::remove_all(dir);
 }
 
