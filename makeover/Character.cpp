@@ -1,7 +1,9 @@
 #include "makeover/Character.h"
 
 #include <string>
+#include <vector>
 
+#include "core/assets/Resources.h"
 #include "core/data/Registry.h"
 #include "core/scene/SceneObject.h"
 #include "makeover/Art.h"
@@ -57,13 +59,19 @@ void Character::OnDestroy() {
   if (holder_) instance.Release(this);
 }
 
+std::vector<std::string> Character::StartPictures() {
+  const std::string n = std::to_string(services::SessionManager::SelectedCharacter);
+  return {ArtPath("CharactersHairs/" + n), ArtPath("CharactersFaces/" + n), ArtPath("CharactersEyebro/" + n),
+          ArtPath("Masks/EyeShadeMasks/" + n), ArtPath("Masks/BlushonMasks/" + n)};
+}
+
 void Character::Start() {
-  std::string n = std::to_string(services::SessionManager::SelectedCharacter);
-  SetHair(LoadArtSprite("CharactersHairs/" + n));
-  SetFace(LoadArtSprite("CharactersFaces/" + n));
-  SetEyebro(LoadArtSprite("CharactersEyebro/" + n));
-  SetEyeShadesMask(LoadArtTexture("Masks/EyeShadeMasks/" + n));
-  SetBlushonMask(LoadArtTexture("Masks/BlushonMasks/" + n));
+  const std::vector<std::string> art = StartPictures();
+  SetHair(core::Resources::LoadSprite(art[0]));
+  SetFace(core::Resources::LoadSprite(art[1]));
+  SetEyebro(core::Resources::LoadSprite(art[2]));
+  SetEyeShadesMask(core::Resources::LoadTexture(art[3]));
+  SetBlushonMask(core::Resources::LoadTexture(art[4]));
 }
 
 void Character::SetFace(SpritePtr p) { Put(CharacterFace, std::move(p)); }

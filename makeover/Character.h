@@ -3,6 +3,8 @@
 // layer. Each painted make-up kind has a colour layer and a mask layer (raw
 // images); the impacts call the setters through `instance`.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/render/Sprite.h"
 #include "core/render/Texture2D.h"
@@ -70,6 +72,9 @@ class Character : public core::Component {
   // Loads the chosen character's face, hair, eyebrows and the eye-shadow and
   // blush masks.
   void Start() override;
+  // The chosen character's pictures Start loads (a switch to a scene with
+  // a Character gets them ready).
+  static std::vector<std::string> StartPictures();
   void OnDestroy() override;
 
  private:

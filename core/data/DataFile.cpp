@@ -494,7 +494,12 @@ class Builder {
 // or prepares) that may be picture paths: relative, with a folder.
 void PictureCandidates(const Json& j, bool inComponents, std::vector<std::string>& out) {
   if (j.is_object()) {
-    for (auto& [key, v] : j.items()) PictureCandidates(v, inComponents || key == "components" || key == "overrides", out);
+    for (auto& [key, v] : j.items()) {
+      if (inComponents && v.is_object())
+        if (const TypeInfo* type = Engine::Get().Types().Find(key); type && type->startPictures)
+          for (std::string& p : type->startPictures()) out.push_back(std::move(p));
+      PictureCandidates(v, inComponents || key == "components" || key == "overrides", out);
+    }
   } else if (j.is_array()) {
     for (auto& v : j) PictureCandidates(v, inComponents, out);
   } else if (inComponents && j.is_string()) {

@@ -17,6 +17,7 @@
 // A type without a Describe has no fields. A field type is readable when
 // FieldCodec<T> is specialised for it; the common ones are below, resource
 // types specialise it next to their class.
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // The pictures (asset paths) a component of the type loads as it starts,
+  // beyond what its fields name (C::StartPictures, when it has one): a
+  // switch to a scene that holds one gets them ready with the scene's own.
+  std::function<std::vector<std::string>()> startPictures;
   const FieldInfo* FindField(std::string_view field) const {
     for (auto& f : fields)
       if (f.name == field) return &f;
@@ -197,6 +202,8 @@ void TypeRegistry::Add(const char* where) {
     TypeBuilder<C> builder(info, *this);
     C::Describe(builder);
   }
+  if constexpr (requires { { C::StartPictures() } -> std::convertible_to<std::vector<std::string>>; })
+    info.startPictures = [] { return C::StartPictures(); };
   Insert(std::move(info), std::type_index(typeid(C)));
 }
 
