@@ -45,16 +45,20 @@ class SdlGpuTexture;
 // of a number below kDrawStates; what a frame has drawn is a mask of them.
 constexpr uint32_t kTextured = 1, kBlended = 2, kLinear = 4, kPowerOfTwoWide = 8, kPowerOfTwoHigh = 16;
 constexpr uint32_t kDrawStates = 32;
-// Every way this platform draws: plain colour is neither filtered nor sized.
-constexpr uint32_t AllDrawStates() {
-  uint32_t all = 0;
-  for (uint32_t s = 0; s < kDrawStates; ++s)
-    if (s & kTextured || (s & ~kBlended) == 0) all |= 1u << s;
+// The ways a window builds as it opens (each costs memory as well as time):
+// plain colour, pictures blended at any size, and opaque ones whose sides
+// are not powers of two (backgrounds); any other when a frame first meets it.
+constexpr uint32_t ScreenStatesAtOpen() {
+  uint32_t all = 1u << 0 | 1u << kBlended;
+  for (uint32_t s = kTextured; s < kDrawStates; s += 2)
+    if (s & kBlended || !(s & (kPowerOfTwoWide | kPowerOfTwoHigh))) all |= 1u << s;
   return all;
 }
-constexpr uint32_t kAllDrawStates = AllDrawStates();
-constexpr uint32_t kKeptAtOpen = 1u << kBlended | 1u << kTextured | 1u << (kTextured | kBlended) |
-                                 1u << (kTextured | kLinear) | 1u << (kTextured | kBlended | kLinear);
+constexpr uint32_t kScreenAtOpen = ScreenStatesAtOpen();
+// The kept layer holds backgrounds and panels: plain colour, pictures whose
+// sides are not powers of two; any other once a layer waits for it.
+constexpr uint32_t kKeptAtOpen =
+    1u << kBlended | 1u << kTextured | 1u << (kTextured | kBlended) | 1u << (kTextured | kBlended | kLinear);
 constexpr bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // Shared by the renderer and every texture made on it; cleared when the
@@ -197,7 +201,7 @@ struct SdlPlatform::Impl {
   std::vector<ScreenshotJob> jobs;
   double lastSweep = 0;  // RealTime of the last look for idle textures
   // The ways of drawing (DrawStates) met so far on the screen [0] and on the
-  // kept layer [1], and those a kept layer waits for.
+  // kept layer [1], and those a kept layer waits for (DrawKept).
   std::array<uint32_t, 2> known{};
   uint32_t wanted = 0;
 
@@ -295,9 +299,7 @@ struct SdlPlatform::Impl {
     wanted = 0;
     // Headless runs draw when asked, where no frame's time counts.
     if (!opt.headless) {
-      DrawStates(kAllDrawStates, nullptr);
-      // The kept layer holds backgrounds and panels: pictures of any size
-      // and plain colour; the rest one a still frame (DrawOneKeptState).
+      DrawStates(kScreenAtOpen, nullptr);
       DrawKeptStates(kKeptAtOpen);
     }
   }
@@ -309,14 +311,12 @@ struct SdlPlatform::Impl {
     }
   }
 
-  // A frame that shows nothing new builds one way of drawing the kept layer
-  // has not met, those a layer waits for first: the screen does not move,
-  // so the time it takes is not seen.
+  // A frame that shows nothing new builds one way of drawing a kept layer
+  // waits for: the screen does not move, so the time it takes is not seen.
   void DrawOneKeptState() {
-    const uint32_t left = kAllDrawStates & ~known[1];
+    const uint32_t left = wanted & ~known[1];
     if (opt.headless || !renderer || left == 0) return;
-    const uint32_t next = wanted & left ? wanted & left : left;
-    DrawKeptStates(next & (~next + 1));
+    DrawKeptStates(left & (~left + 1));
   }
 
   // Mesa's software rasteriser builds a program for each new way of drawing
