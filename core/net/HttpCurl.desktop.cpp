@@ -13,26 +13,24 @@
 namespace core {
 namespace {
 
-// The calls this transport makes, looked up in the library as it loads.
+// The calls this transport makes (curl_NAME), listed once: the table below
+// and its lookup as the library loads both come from this list.
+#define MAKEOVER_CURL_CALLS(X)                                                                                 \
+  X(global_init)                                                                                               \
+  X(multi_init) X(multi_setopt) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform)   \
+  X(multi_info_read)                                                                                           \
+  X(easy_init) X(easy_setopt) X(easy_getinfo) X(easy_cleanup) X(easy_strerror)
+
 struct Curl {
-  decltype(&::curl_global_init) global_init = nullptr;
-  decltype(&::curl_multi_init) multi_init = nullptr;
-  decltype(&::curl_multi_setopt) multi_setopt = nullptr;
-  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
-  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
-  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
-  decltype(&::curl_multi_perform) multi_perform = nullptr;
-  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
-  decltype(&::curl_easy_init) easy_init = nullptr;
-  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
-  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
-  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+#define MAKEOVER_CURL_FIELD(name) decltype(&::curl_##name) name = nullptr;
+  MAKEOVER_CURL_CALLS(MAKEOVER_CURL_FIELD)
+#undef MAKEOVER_CURL_FIELD
 };
 
 template <typename F>
 bool Find(void* lib, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(lib, name));
+  if (!out) Log::Error(std::string("http: libcurl lacks ") + name + ", a call this game makes");
   return out != nullptr;
 }
 
@@ -47,21 +45,11 @@ const Curl* LoadCurl() {
       return nullptr;
     }
     static Curl c;
-    const bool all = Find(lib, "curl_global_init", c.global_init) && Find(lib, "curl_multi_init", c.multi_init) &&
-                     Find(lib, "curl_multi_setopt", c.multi_setopt) &&
-                     Find(lib, "curl_multi_cleanup", c.multi_cleanup) &&
-                     Find(lib, "curl_multi_add_handle", c.multi_add_handle) &&
-                     Find(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-                     Find(lib, "curl_multi_perform", c.multi_perform) &&
-                     Find(lib, "curl_multi_info_read", c.multi_info_read) &&
-                     Find(lib, "curl_easy_init", c.easy_init) && Find(lib, "curl_easy_setopt", c.easy_setopt) &&
-                     Find(lib, "curl_easy_getinfo", c.easy_getinfo) &&
-                     Find(lib, "curl_easy_cleanup", c.easy_cleanup) &&
-                     Find(lib, "curl_easy_strerror", c.easy_strerror);
-    if (!all) {
-      Log::Error("http: libcurl lacks a call this game makes");
-      return nullptr;
-    }
+    bool all = true;
+#define MAKEOVER_CURL_FIND(name) all = Find(lib, "curl_" #name, c.name) && all;
+    MAKEOVER_CURL_CALLS(MAKEOVER_CURL_FIND)
+#undef MAKEOVER_CURL_FIND
+    if (!all) return nullptr;
     if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       Log::Error("http: curl_global_init failed");
       return nullptr;
@@ -70,6 +58,7 @@ const Curl* LoadCurl() {
   }();
   return loaded;
 }
+#undef MAKEOVER_CURL_CALLS
 
 struct CurlTransfer {
   CURL* easy = nullptr;

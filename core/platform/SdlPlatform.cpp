@@ -948,9 +948,10 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
     while (previous && !previous->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Each size is encoded once (the picture and the gallery's copy are the
     // same file), and the frame goes before the files are written.
+    auto widthOf = [w](const PictureFile& f) { return f.maxWidth > 0 && f.maxWidth < w ? f.maxWidth : w; };
     std::map<int, std::vector<unsigned char>> encoded;
     for (const PictureFile& f : files) {
-      const int width = f.maxWidth > 0 && f.maxWidth < w ? f.maxWidth : w;
+      const int width = widthOf(f);
       if (encoded.count(width)) continue;
       std::vector<unsigned char>& png = encoded[width];
       std::string why;
@@ -967,7 +968,7 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
     rgba.reset();
     bool ok = true;
     for (const PictureFile& f : files)
-      ok = WritePngBytes(f.path, encoded[f.maxWidth > 0 && f.maxWidth < w ? f.maxWidth : w]) && ok;
+      ok = WritePngBytes(f.path, encoded[widthOf(f)]) && ok;
     written->store(true);
     return ok;
   });
