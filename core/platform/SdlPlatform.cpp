@@ -81,8 +81,11 @@ constexpr double kIdleSeconds = 2.0;
 // so an upload of any rectangle is one straight copy with no flipping.
 class SdlGpuTexture : public GpuTexture {
  public:
-  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex, Uint32 format, Texture2D* of)
-      : owner_(std::move(owner)), tex_(tex), format_(format), of_(of) {
+  // `part` is the rectangle of the picture it holds (all of it, or the
+  // part of a mostly clear picture that is not clear: see KeptPart).
+  SdlGpuTexture(std::shared_ptr<RendererToken> owner, SDL_Texture* tex, Uint32 format, Texture2D* of, SDL_Rect part)
+      : owner_(std::move(owner)), tex_(tex), format_(format), of_(of), part_(part),
+        whole_(part.x == 0 && part.y == 0 && part.w == of->Width() && part.h == of->Height()) {
     slot_ = owner_->textures.size();
     owner_->textures.push_back(this);
   }
@@ -99,8 +102,25 @@ class SdlGpuTexture : public GpuTexture {
   }
   void Upload(const uint8_t* pixels, int width, int, int x, int y, int w, int h) override {
     if (!owner_->renderer || w <= 0 || h <= 0) return;
+    if (!whole_) {
+      // The first upload is the whole picture, clear outside the part; a
+      // later one outside it (an edit) needs the whole picture held.
+      const bool inside = x >= part_.x && y >= part_.y && x + w <= part_.x + part_.w && y + h <= part_.y + part_.h;
+      if (uploads_++ > 0 && !inside) {
+        stale_ = true;
+        return;
+      }
+      const int x0 = std::max(x, part_.x), y0 = std::max(y, part_.y);
+      w = std::min(x + w, part_.x + part_.w) - x0;
+      h = std::min(y + h, part_.y + part_.h) - y0;
+      x = x0;
+      y = y0;
+      if (w <= 0 || h <= 0) return;
+    }
     const uint8_t* first = pixels + 4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * width);
     const int pitch = width * 4;
+    x -= part_.x;
+    y -= part_.y;
     if (format_ == SDL_PIXELFORMAT_RGBA32) {
       SDL_Rect r{x, y, w, h};
       if (SDL_UpdateTexture(tex_, &r, first, pitch) != 0)
@@ -141,6 +161,16 @@ class SdlGpuTexture : public GpuTexture {
   }
   const RendererToken* Owner() const { return owner_.get(); }
   SDL_Texture* Texture() const { return tex_; }
+  // Holds only a part of its picture; `Stale` once it must hold all of it.
+  bool Part() const { return !whole_; }
+  bool Stale() const { return stale_; }
+  size_t HeldBytes() const { return static_cast<size_t>(part_.w) * static_cast<size_t>(part_.h) * 4; }
+  void HoldWhole() { stale_ = true; }
+  // A texture coordinate of the whole picture as one of the part held.
+  SDL_FPoint InPart(SDL_FPoint uv) const {
+    return {(uv.x * static_cast<float>(of_->Width()) - static_cast<float>(part_.x)) / static_cast<float>(part_.w),
+            (uv.y * static_cast<float>(of_->Height()) - static_cast<float>(part_.y)) / static_cast<float>(part_.h)};
+  }
   // The picture it is the copy of (which owns it).
   Texture2D* Of() const { return of_; }
 
@@ -149,11 +179,50 @@ class SdlGpuTexture : public GpuTexture {
   SDL_Texture* tex_;
   Uint32 format_;
   Texture2D* of_;
+  SDL_Rect part_;
+  bool whole_;
+  bool stale_ = false;
+  int uploads_ = 0;
   size_t slot_ = 0;
   FilterMode mode_ = FilterMode::Bilinear;
   SDL_ScaleMode scale_ = SDL_ScaleModeBest;  // none set yet
   SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 };
+
+// The part of a picture the renderer holds. A file picture that is mostly
+// clear (hair, earrings, overlays the size of the face) keeps the box of its
+// texels that are not clear, with a margin of clear ones so that filtering
+// at the box's edge samples what the whole picture gives, and clamping past
+// it samples clear as the whole picture would. Sides keep whether they are
+// powers of two (the way of drawing it meets stays the same).
+constexpr int kPartMargin = 2;
+constexpr int64_t kPartLeastSaving = 256 << 10;
+SDL_Rect KeptPart(const Texture2D& t) {
+  const int w = t.Width(), h = t.Height();
+  const SDL_Rect whole{0, 0, w, h};
+  if (!t.FromFile()) return whole;  // edited pictures change anywhere
+  const Texture2D::Bounds b = t.ContentBounds();
+  if (b.w <= 0 || b.h <= 0) return whole;  // drawn as nothing anyway
+  auto side = [](int at, int size, int full, int& from, int& count) {
+    from = std::max(0, at - kPartMargin);
+    count = std::min(full, at + size + kPartMargin) - from;
+    if (PowerOfTwo(full)) {
+      from = 0;
+      count = full;
+    } else if (PowerOfTwo(count) && count < full) {
+      if (from + count < full) ++count;
+      else --from, ++count;
+    }
+  };
+  SDL_Rect part{};
+  side(b.x, b.w, w, part.x, part.w);
+  side(b.y, b.h, h, part.y, part.h);
+  // Worth it only where it saves a good share of a large picture (a small
+  // one drawn scaled, an icon in a button, would be uploaded twice).
+  const int64_t kept = static_cast<int64_t>(part.w) * part.h, all = static_cast<int64_t>(w) * h;
+  if (kept * 4 > all * 3 || (all - kept) * 4 < kPartLeastSaving) return whole;
+  return part;
+}
 
 struct ScreenshotJob {
   std::unique_ptr<BackgroundWork> work;
@@ -186,6 +255,8 @@ struct SdlPlatform::Impl {
   FrameGate shown;      // what the window shows; an unchanged frame is not drawn again
   bool presented = false;  // the last Render drew and presented a frame
   std::vector<SDL_Vertex> verts;
+  std::vector<SDL_Vertex> partVerts;  // a batch cut to the part of its picture held
+  std::vector<int> partIndices;
   // The kept layer: a frame's first batches drawn once into a texture of the
   // screen's size and copied while they stay the same, so a panel fading in
   // over a still screen, or a mask painted over a still face, draws only
@@ -400,18 +471,20 @@ struct SdlPlatform::Impl {
   SdlGpuTexture* GpuOf(Texture2D* t) {
     if (!t) return nullptr;
     auto* g = dynamic_cast<SdlGpuTexture*>(t->Gpu());
-    if (g && g->Owner() == token.get()) {
+    if (g && g->Owner() == token.get() && !g->Stale()) {
       if (g->Filter() != t->filterMode) g->SetFilter(t->filterMode);  // changed without an Apply
       return g;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
+    // One that had to be held whole stays so while it lives on this renderer.
+    const SDL_Rect part = g && g->Owner() == token.get() ? SDL_Rect{0, 0, t->Width(), t->Height()} : KeptPart(*t);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (!tex) {
       if (uploadFailures++ < 5)
         Log::Warning("cannot make a " + std::to_string(t->Width()) + "x" + std::to_string(t->Height()) +
                      " texture: " + SDL_GetError());
       return nullptr;
     }
-    auto gpu = std::make_unique<SdlGpuTexture>(token, tex, textureFormat, t);
+    auto gpu = std::make_unique<SdlGpuTexture>(token, tex, textureFormat, t, part);
     SdlGpuTexture* made = gpu.get();
     t->AttachGpu(std::move(gpu));
     return made;
@@ -532,6 +605,61 @@ struct SdlPlatform::Impl {
     stale = picture;
   }
 
+  // The triangles of batch `b`, whose picture `gpu` holds in part, cut to
+  // that part and in its texture coordinates (the renderer takes only
+  // coordinates inside a texture). Outside the part the picture is clear:
+  // what is cut away drew nothing.
+  void CutToPart(const DrawBatch& b, const SdlGpuTexture& gpu) {
+    partVerts.clear();
+    partIndices.clear();
+    const int* index = list.indices.data() + b.firstIndex;
+    for (uint32_t i = 0; i + 2 < b.indexCount; i += 3) {
+      std::array<std::array<SDL_Vertex, 8>, 2> poly;
+      int n = 3;
+      for (int k = 0; k < 3; ++k) {
+        poly[0][k] = verts[static_cast<size_t>(index[i + k])];
+        poly[0][k].tex_coord = gpu.InPart(poly[0][k].tex_coord);
+      }
+      // One side of the unit square at a time: u >= 0, u <= 1, v >= 0, v <= 1.
+      for (int side = 0, from = 0; side < 4 && n > 0; ++side, from ^= 1) {
+        auto inside = [side](const SDL_Vertex& v) {
+          const float c = side < 2 ? v.tex_coord.x : v.tex_coord.y;
+          return side % 2 == 0 ? c : 1.0f - c;
+        };
+        const std::array<SDL_Vertex, 8>& in = poly[from];
+        std::array<SDL_Vertex, 8>& out = poly[from ^ 1];
+        int m = 0;
+        for (int k = 0; k < n; ++k) {
+          const SDL_Vertex& a = in[k];
+          const SDL_Vertex& c = in[(k + 1) % n];
+          const float da = inside(a), dc = inside(c);
+          if (da >= 0) out[m++] = a;
+          if ((da < 0) != (dc < 0) && m < 8) out[m++] = Between(a, c, da / (da - dc));
+        }
+        n = m;
+        if (side == 3) poly[0] = out;
+      }
+      if (n < 3) continue;
+      const int first = static_cast<int>(partVerts.size());
+      for (int k = 0; k < n; ++k) {
+        SDL_Vertex v = poly[0][k];
+        v.tex_coord.x = std::clamp(v.tex_coord.x, 0.0f, 1.0f);
+        v.tex_coord.y = std::clamp(v.tex_coord.y, 0.0f, 1.0f);
+        partVerts.push_back(v);
+      }
+      for (int k = 1; k + 1 < n; ++k) partIndices.insert(partIndices.end(), {first, first + k, first + k + 1});
+    }
+  }
+  static SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& c, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mix8 = [t](Uint8 x, Uint8 y) {
+      return x == y ? x : static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+    };
+    return {{mix(a.position.x, c.position.x), mix(a.position.y, c.position.y)},
+            {mix8(a.color.r, c.color.r), mix8(a.color.g, c.color.g), mix8(a.color.b, c.color.b), mix8(a.color.a, c.color.a)},
+            {mix(a.tex_coord.x, c.tex_coord.x), mix(a.tex_coord.y, c.tex_coord.y)}};
+  }
+
   // Batches [first, end) of `list` into the current target, the screen's
   // bottom-left corner at output pixel (x, y + screenH); `bounds` clips what
   // has no clip of its own.
@@ -551,6 +679,15 @@ struct SdlPlatform::Impl {
       if (b.indexCount == 0) continue;
       SdlGpuTexture* gpu = GpuOf(b.texture);
       if (b.texture && !gpu) continue;
+      // A part is drawn texel for pixel only, where cutting its triangles
+      // moves no pixel; drawn any other way the picture is held whole.
+      if (gpu && gpu->Part() && !DrawsTexelsOneToOne(list, b, b.texture->Width(), b.texture->Height())) {
+        gpu->HoldWhole();
+        gpu = GpuOf(b.texture);
+        if (!gpu) continue;
+      }
+      const bool part = gpu && gpu->Part();
+      if (part) CutToPart(b, *gpu);
       SDL_Texture* tex = gpu ? gpu->Texture() : nullptr;
       const Way way = WayOf(b);
       if (gpu) gpu->Use(way.nearest, way.opaque);
@@ -563,6 +700,12 @@ struct SdlPlatform::Impl {
         SDL_RenderSetClipRect(renderer, &c);
       } else {
         SDL_RenderSetClipRect(renderer, bounds);
+      }
+      if (part) {
+        if (!partIndices.empty())
+          SDL_RenderGeometry(renderer, tex, partVerts.data(), static_cast<int>(partVerts.size()), partIndices.data(),
+                             static_cast<int>(partIndices.size()));
+        continue;
       }
       SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()),
                          list.indices.data() + b.firstIndex, static_cast<int>(b.indexCount));
@@ -1001,5 +1144,11 @@ void SdlPlatform::DrawFrame() { impl_->Draw(); }
 std::string SdlPlatform::RendererName() const { return impl_->rendererName; }
 int SdlPlatform::FramesDrawn() const { return impl_->frames; }
 int SdlPlatform::KeptLayerFrames() const { return impl_->keptFrames; }
+
+size_t SdlPlatform::TextureBytes() const {
+  size_t bytes = 0;
+  for (const SdlGpuTexture* g : impl_->token->textures) bytes += g->HeldBytes();
+  return bytes;
+}
 
 }  // namespace core

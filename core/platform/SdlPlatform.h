@@ -93,6 +93,9 @@ class SdlPlatform : public Platform {
   // Frames that copied the kept layer (a still start of the frame drawn
   // once into a texture) instead of drawing what it holds.
   int KeptLayerFrames() const;
+  // Bytes of texels the renderer's textures hold (a mostly clear picture
+  // holds only its part that is not clear).
+  size_t TextureBytes() const;
 
  private:
   struct Impl;

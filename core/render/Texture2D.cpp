@@ -49,7 +49,7 @@ void Texture2D::EnsureBytes() const {
   }
   Log::Warning("texture: \"" + name + "\" cannot be decoded again; it shows clear");
   pixels_.assign(ByteCount(), 0);
-  measured_ = tilesMeasured_ = false;
+  measured_ = tilesMeasured_ = boundsMeasured_ = false;
 }
 
 void Texture2D::KeepBytes() const {
@@ -83,6 +83,7 @@ bool Texture2D::DropReloadableBytes() {
   if (gpu_) {
     Measure();
     MeasureTiles();
+    ContentBounds();
   }
   std::vector<uint8_t>().swap(pixels_);
   return true;
@@ -160,6 +161,7 @@ void Texture2D::MarkDirty(int x, int y, int w, int h) {
   EditBytes();
   measured_ = false;
   tilesMeasured_ = false;
+  boundsMeasured_ = false;
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -229,6 +231,34 @@ Texture2D::Cover Texture2D::TileCover(int tx, int ty) const {
   const int cols = (width_ + kCoverTile - 1) / kCoverTile, rows = (height_ + kCoverTile - 1) / kCoverTile;
   if (tx < 0 || ty < 0 || tx >= cols || ty >= rows) return Cover::Mixed;
   return tiles_[static_cast<size_t>(ty) * cols + tx];
+}
+
+Texture2D::Bounds Texture2D::ContentBounds() const {
+  if (boundsMeasured_) return bounds_;
+  EnsureBytes();
+  int x0 = width_, x1 = -1, y0 = -1, y1 = -1;
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < width_; ++x)
+      if (row[4 * x + 3] != 0) {
+        first = x;
+        break;
+      }
+    if (first < 0) continue;
+    for (int x = width_ - 1; x >= first; --x)
+      if (row[4 * x + 3] != 0) {
+        last = x;
+        break;
+      }
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    if (y0 < 0) y0 = y;
+    y1 = y;
+  }
+  bounds_ = y0 < 0 ? Bounds{} : Bounds{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  boundsMeasured_ = true;
+  return bounds_;
 }
 
 bool Texture2D::AllClear() const {

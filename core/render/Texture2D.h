@@ -79,6 +79,15 @@ class Texture2D {
   enum class Cover : uint8_t { Mixed, Clear, Opaque };
   static constexpr int kCoverTile = 32;
   Cover TileCover(int tx, int ty) const;
+  // The smallest rectangle holding every texel that is not fully clear (y
+  // from the bottom row; w = 0 for a clear picture), as the bytes stand
+  // since their last change: a renderer may keep only that part.
+  struct Bounds {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Bounds ContentBounds() const;
+  // Whether the bytes are still what the file decodes to (never edited).
+  bool FromFile() const { return static_cast<bool>(source_); }
 
   // The platform layer attaches the renderer texture the first time it draws
   // (and again for a new renderer, or after it let its copy go).
@@ -134,6 +143,8 @@ class Texture2D {
   void MeasureTiles() const;
   mutable bool tilesMeasured_ = false;
   mutable std::vector<Cover> tiles_;
+  mutable bool boundsMeasured_ = false;
+  mutable Bounds bounds_;
   double lastUsed_ = 0;
   std::unique_ptr<GpuTexture> gpu_;
 };

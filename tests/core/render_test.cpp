@@ -902,6 +902,78 @@ TEST_F(PictureBytesTest, ADrawnPictureLetsItsBytesGoAndIsTheSameOnANewTarget) {
   EXPECT_TRUE(tex.HasBytes());
 }
 
+TEST_F(PictureBytesTest, AMostlyClearPictureHoldsOnlyItsPartAndDrawsTheSamePixels) {
+  // 400 x 300, clear but for a noisy patch with soft edges.
+  auto patch = Noise(90, 70, 11, false);
+  std::vector<unsigned char> rgba(400 * 300 * 4, 0);
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) {
+      const Color32 c = patch->GetPixel32(x, y);
+      unsigned char* p = &rgba[4 * ((100 + y) * 400 + 250 + x)];  // rows top first
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = x == 0 || y == 69 ? 40 : c.a;
+    }
+  ASSERT_TRUE(WritePngFile(root / "Art" / "patch.png", rgba.data(), 400, 300));
+  auto file = Resources::LoadSprite("Art/patch");
+  ASSERT_TRUE(file);
+  // The same texels in a picture that is no file: held whole.
+  auto copy = std::make_shared<Texture2D>(400, 300);
+  copy->LoadRawTextureData(file->texture->PeekRawData().data(), 400 * 300 * 4);
+  copy->Apply();
+  auto whole = Sprite::Create(copy);
+
+  fs::path dir = fs::temp_directory_path() / ("render_part_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  platform->SetScreenSize(400, 400);
+  SceneObject* canvas = MakeCanvas();
+  MakeImage(canvas, "under", {0, 0, 400, 400}, {0.3f, 0.6f, 0.9f, 1});
+  Image* shown = MakeImage(canvas, "picture", {0, 0, 400, 300}, {1, 1, 1, 1});
+  struct Case {
+    const char* what;
+    Rect at;
+    float turn;
+    bool part;  // held as its part only
+  };
+  for (const Case& c : {Case{"texel for pixel", {0, 50, 400, 300}, 0, true},
+                        Case{"texel for pixel, tinted", {-120, 90, 400, 300}, 0, true},
+                        Case{"scaled", {10, 10, 300, 225}, 0, false},
+                        Case{"turned", {0, 50, 400, 300}, 15, false}}) {
+    SCOPED_TRACE(c.what);
+    for (Texture2D* t : {file->texture.get(), copy.get()}) t->ReleaseGpu();
+    LayoutRect& l = shown->GetTransform().Layout();
+    l.anchoredPosition = {c.at.x, c.at.y};
+    l.sizeDelta = {c.at.width, c.at.height};
+    shown->GetTransform().SetLocalRotation(c.turn);
+    shown->color = c.at.x < 0 ? Color{1, 0.5f, 0.8f, 0.7f} : Color{1, 1, 1, 1};
+    for (const auto& [sprite, name] : {std::pair{file, "file.png"}, std::pair{whole, "whole.png"}}) {
+      shown->sprite = sprite;
+      engine->Frame();
+      ASSERT_TRUE(platform->SaveScreenshot(dir / name));
+      if (sprite == file)
+        EXPECT_EQ(platform->TextureBytes() < 400 * 300 * 4, c.part) << platform->TextureBytes();
+    }
+    auto a = LoadImageFile(dir / "file.png"), b = LoadImageFile(dir / "whole.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->RawData(), b->RawData());
+  }
+
+  // An edit outside the part shows: the picture is then held whole.
+  for (Texture2D* t : {file->texture.get(), copy.get()}) t->ReleaseGpu();
+  shown->sprite = file;
+  shown->GetTransform().SetLocalRotation(0);
+  shown->GetTransform().Layout().anchoredPosition = {0, 50};
+  shown->GetTransform().Layout().sizeDelta = {400, 300};
+  shown->color = {1, 1, 1, 1};
+  engine->Frame();
+  platform->DrawFrame();
+  ASSERT_LT(platform->TextureBytes(), 400u * 300 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) file->texture->SetPixel32(10 + x, 10 + y, kRed);
+  file->texture->Apply();
+  engine->Frame();
+  EXPECT_TRUE(Near(At(11, 61), kRed));
+  fs::remove_all(dir);
+}
+
 TEST_F(PictureBytesTest, AReadOfALetGoPictureGivesItsPixels) {
   // An SVG comes back through the art cache, at the size it was drawn.
   auto half = Resources::LoadSprite("Art/half", 40, 0);
