@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/platform/FontLookup.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kMinPixels = 1;
 constexpr int kMaxPixels = 512;
-constexpr size_t kMaxOpenSizes = 24;
 
 bool EnsureTtf() {
   static bool ok = [] {
@@ -117,38 +117,45 @@ std::vector<Token> Tokenize(std::string_view s) {
 
 struct Font::Impl {
   std::string name;
-  // Every size opens the file itself: FreeType reads what it needs from it,
-  // so a CJK font's megabytes are not held in memory.
+  // The file is opened once and set to each size as it is asked for:
+  // FreeType reads what it needs from the file, so a CJK font's megabytes
+  // are not held in memory, and one face holds its tables once, not once a
+  // size (a size set again draws as one opened at it).
   std::filesystem::path file;
   int face = 0;
-  mutable std::map<int, TTF_Font*> sizes;
+  mutable TTF_Font* font = nullptr;
+  mutable int size = 0;  // what `font` is set to
+  mutable std::set<int> unusable;
 
   ~Impl() {
-    for (auto& [px, f] : sizes) TTF_CloseFont(f);
+    if (font) TTF_CloseFont(font);
   }
 
   TTF_Font* At(int px) const {
     px = std::clamp(px, kMinPixels, kMaxPixels);
-    if (auto it = sizes.find(px); it != sizes.end()) return it->second;
-    if (sizes.size() >= kMaxOpenSizes) {
-      for (auto& [k, f] : sizes) TTF_CloseFont(f);
-      sizes.clear();
-    }
-    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, face);
-    if (!f) {
-      Log::Warning("text: cannot open " + name + " at " + std::to_string(px) + " px: " + TTF_GetError());
+    if (font && px == size) return font;
+    if (unusable.count(px)) return nullptr;
+    if (!font) {
+      font = TTF_OpenFontIndex(file.c_str(), px, face);
+      if (!font) {
+        Log::Warning("text: cannot open " + name + " at " + std::to_string(px) + " px: " + TTF_GetError());
+        return nullptr;
+      }
+    } else if (TTF_SetFontSize(font, px) != 0) {
+      Log::Warning("text: cannot set " + name + " to " + std::to_string(px) + " px: " + TTF_GetError());
+      size = 0;
       return nullptr;
     }
+    size = px;
     // A font whose lines are many times its size is broken: drawing with it
     // would make surfaces of gigabytes.
-    if (TTF_FontHeight(f) <= 0 || TTF_FontHeight(f) > 4 * px + 4) {
-      Log::Warning("text: " + name + " states a line height of " + std::to_string(TTF_FontHeight(f)) + " px at " +
+    if (TTF_FontHeight(font) <= 0 || TTF_FontHeight(font) > 4 * px + 4) {
+      Log::Warning("text: " + name + " states a line height of " + std::to_string(TTF_FontHeight(font)) + " px at " +
                    std::to_string(px) + " px; not used");
-      TTF_CloseFont(f);
+      unusable.insert(px);
       return nullptr;
     }
-    sizes[px] = f;
-    return f;
+    return font;
   }
 
   int Width(TTF_Font* f, const std::string& s) const {

@@ -11,6 +11,7 @@
 #include "core/assets/Resources.h"
 #include "core/platform/ArtCache.h"
 #include "core/platform/Device.h"
+#include "core/platform/FontLookup.h"
 #include "core/platform/ImageFile.h"
 #include "core/platform/SdlPlatform.h"
 #include "core/render/Cull.h"
@@ -680,6 +681,29 @@ TEST_F(RenderTest, ChineseAndEnglishText) {
 // Best fit shrinks a text that outgrows its box (a counter at seven or ten
 // digits, a long label) and leaves one that fits at its own size; on screen
 // the shrunk text stays inside its box.
+TEST_F(RenderTest, OneFontSetToManySizesDrawsAsOneOpenedAtEach) {
+  std::string file;
+  int index = 0;
+  ASSERT_TRUE(FindSystemCjkFont(file, index));
+  auto shared = Font::FromFile(file, index);
+  ASSERT_TRUE(shared);
+  for (int px : {40, 13, 27, 40, 13}) {
+    SCOPED_TRACE(px);
+    auto fresh = Font::FromFile(file, index);
+    ASSERT_TRUE(fresh);
+    TextSettings s;
+    s.pixelSize = px;
+    s.wrapWidth = 6.0f * static_cast<float>(px);
+    const char* text = "Sign in 签到 every day";
+    EXPECT_EQ(shared->LineHeight(px), fresh->LineHeight(px));
+    EXPECT_EQ(shared->Measure(text, s).x, fresh->Measure(text, s).x);
+    TextBlock a = shared->Render(text, s), b = fresh->Render(text, s);
+    ASSERT_TRUE(a.texture && b.texture);
+    EXPECT_EQ(a.lineCount, b.lineCount);
+    EXPECT_EQ(a.texture->RawData(), b.texture->RawData());
+  }
+}
+
 TEST_F(RenderTest, BestFitShrinksTextToItsBox) {
   SceneObject* canvas = MakeCanvas();
   auto* t = Place(canvas, "coins", {20, 80, 140, 50})->AddComponent<Text>();
