@@ -55,11 +55,16 @@ struct AudioState {
 AudioState& AudioS() { return Engine::Get().Owned<AudioState>(); }
 
 constexpr int kChannels = 32;
+constexpr int kMixRate = 22050;
 constexpr int kMaxChannels = 256;
 
 bool OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The mixer works in the format of the game's sounds (mono, 22050 Hz):
+  // each decoded clip is held in the mixer's format, a quarter of what
+  // stereo at 44100 Hz takes, and SDL converts the mix for the device.
+  // 512 frames keep the latency of 1024 at 44100 Hz.
+  if (Mix_OpenAudioDevice(kMixRate, MIX_DEFAULT_FORMAT, 1, 512, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

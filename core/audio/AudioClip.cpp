@@ -136,6 +136,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   return clip;
 }
 
+size_t AudioClip::DecodedBytes() const { return chunk_ ? static_cast<Mix_Chunk*>(chunk_)->alen : 0; }
+
 void* AudioClip::Native() const {
   if (chunk_ || decodeFailed_ || encoded_.empty()) return chunk_;
   // Wanted beside the music stream: decoded whole, kept while the clip lives.

@@ -39,6 +39,8 @@ class AudioClip {
   void* OpenStream() const;
   // Whether it holds decoded samples now.
   bool Decoded() const { return chunk_ != nullptr; }
+  // Bytes its decoded samples hold (0 while it holds none).
+  size_t DecodedBytes() const;
 
  private:
   AudioClip() = default;

@@ -174,6 +174,10 @@ TEST_F(AudioTest, LoadsByResourcePathAndFailsSoftly) {
   auto clip = AudioClip::Load("Sounds/tone");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Name(), "Sounds/tone");
+  // Held as the game's sounds are made (mono, 22050 Hz, 16 bits), not four
+  // times that as stereo at 44100 Hz.
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+  EXPECT_EQ(clip->DecodedBytes(), 22050u * 2 / 2);
   // Decoded once while held; loaded afresh once nobody holds it.
   EXPECT_EQ(AudioClip::Load("Sounds/tone"), clip);
   clip.reset();
