@@ -514,7 +514,17 @@ struct SdlPlatform::Impl {
     const double now = Texture2D::UseClock();
     for (const DrawBatch& b : list.batches)
       if (b.texture) b.texture->MarkUsed(now);
-    if (opt.fastFill) CullHidden(list, screen);
+    // What has not been shown for a while goes before this frame uploads.
+    LetIdleTexturesGo();
+    DrawOnceIfTexturesWent();
+    if (!opt.fastFill) return;
+    // Pictures new to the renderer go up before the cull measures them:
+    // measuring decodes a picture whose bytes went, and the first frame of
+    // a scene would hold all of its pictures decoded at once. Each one's
+    // bytes go as soon as the renderer holds it.
+    for (const DrawBatch& b : list.batches)
+      if (b.texture && b.indexCount > 0) GpuOf(b.texture);
+    CullHidden(list, screen);
   }
 
   // Textures the renderer holds and no frame has shown for a while go
@@ -576,8 +586,6 @@ struct SdlPlatform::Impl {
 
   // Draws `list` into the back buffer.
   void Submit(bool picture) {
-    LetIdleTexturesGo();
-    DrawOnceIfTexturesWent();
     SDL_RenderSetClipRect(renderer, nullptr);
     const Color32 bg = ToColor32(opt.clearColor);
     const SDL_Rect screenRect{offX, offY, screenW, screenH};
