@@ -391,7 +391,7 @@ bool WritePngBytes(const fs::path& file, const std::vector<unsigned char>& png) 
 namespace core {
 
 std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,
-                                      int& outH) {
+                                      int& outH, int channels) {
   outW = std::max(1, std::min(maxWidth, width));
   outH = std::max(1, static_cast<int>(static_cast<long long>(height) * outW / std::max(width, 1)));
   std::vector<unsigned char> out(static_cast<size_t>(outW) * outH * 4);
@@ -403,9 +403,9 @@ std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int 
       const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * width / outW));
       unsigned sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1; ++sy) {
-        const unsigned char* p = rgba + (static_cast<size_t>(sy) * width + x0) * 4;
-        for (int sx = x0; sx < x1; ++sx, p += 4)
-          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        const unsigned char* p = rgba + (static_cast<size_t>(sy) * width + x0) * channels;
+        for (int sx = x0; sx < x1; ++sx, p += channels)
+          for (int c = 0; c < 4; ++c) sum[c] += c < channels ? p[c] : 255u;
       }
       const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
       unsigned char* q = out.data() + (static_cast<size_t>(y) * outW + x) * 4;

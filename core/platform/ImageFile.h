@@ -43,8 +43,9 @@ bool WritePngFile(const std::filesystem::path& file, int width, int height, cons
 // Bytes already encoded (EncodePng), written the same way.
 bool WritePngBytes(const std::filesystem::path& file, const std::vector<unsigned char>& png);
 // `rgba` (width * 4 bytes per row) scaled down to `maxWidth` keeping its
-// aspect, each pixel the average of the box it covers; `outW` x `outH`.
+// aspect, each pixel the average of the box it covers; `outW` x `outH`, RGBA.
+// With `channels` 3 the pixels are R, G, B and opaque.
 std::vector<unsigned char> ShrinkRgba(const unsigned char* rgba, int width, int height, int maxWidth, int& outW,
-                                      int& outH);
+                                      int& outH, int channels = 4);
 
 }  // namespace core

@@ -224,6 +224,61 @@ SDL_Rect KeptPart(const Texture2D& t) {
   return part;
 }
 
+// The frame a picture is taken of, held while a worker encodes it: three
+// bytes a pixel while every pixel is opaque (a frame of the screen always
+// is), handed to the encoder as the same RGBA rows, so the file is the same.
+struct FrameCopy {
+  int width = 0, height = 0, channels = 3;
+  std::vector<unsigned char> bytes;
+
+  void Start(int w, int h) {
+    width = w;
+    height = h;
+    channels = 3;
+    bytes.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, 0);
+  }
+  // Rows [y, y + count) from RGBA rows (top row first).
+  void Put(int y, int count, const unsigned char* rgba) {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(count);
+    if (channels == 3)
+      for (size_t i = 0; i < n; ++i)
+        if (rgba[4 * i + 3] != 255) {
+          Widen(y);
+          break;
+        }
+    unsigned char* to = bytes.data() + static_cast<size_t>(width) * static_cast<size_t>(y) * channels;
+    if (channels == 4) {
+      std::memcpy(to, rgba, n * 4);
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) std::memcpy(to + 3 * i, rgba + 4 * i, 3);
+  }
+  // RGBA rows for the encoder.
+  bool Rows(int y, int count, unsigned char* into) const {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(count);
+    const unsigned char* from = bytes.data() + static_cast<size_t>(width) * static_cast<size_t>(y) * channels;
+    if (channels == 4) {
+      std::memcpy(into, from, n * 4);
+      return true;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      std::memcpy(into + 4 * i, from + 3 * i, 3);
+      into[4 * i + 3] = 255;
+    }
+    return true;
+  }
+
+ private:
+  // A pixel that is not opaque: four bytes a pixel from here on, the first
+  // `rows` rows widened.
+  void Widen(int rows) {
+    std::vector<unsigned char> wide(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    Rows(0, rows, wide.data());
+    bytes.swap(wide);
+    channels = 4;
+  }
+};
+
 struct ScreenshotJob {
   std::unique_ptr<BackgroundWork> work;
   std::function<void(bool)> done;
@@ -783,17 +838,17 @@ struct SdlPlatform::Impl {
     if (stale) Draw();
   }
 
-  // The screen's pixels, top row first; a picture of the game leaves out
-  // the canvases that stay out of pictures.
-  bool ReadScreen(std::vector<unsigned char>& rgba, bool picture = false) {
-    Draw(picture);
-    rgba.resize(static_cast<size_t>(screenW) * screenH * 4);
-    // In bands: the renderer reads into a buffer of its own before
-    // converting, and one the size of the whole screen would double the
-    // memory a picture takes.
-    for (int y = 0; y < screenH; y += kPngBandRows)
-      if (!ReadRows(y, std::min(kPngBandRows, screenH - y), rgba.data() + static_cast<size_t>(y) * screenW * 4))
-        return false;
+  // The game's picture of itself (without the canvases that stay out of
+  // pictures), read a band at a time into `frame`.
+  bool ReadPicture(FrameCopy& frame) {
+    Draw(true);
+    frame.Start(screenW, screenH);
+    std::vector<unsigned char> band(static_cast<size_t>(screenW) * kPngBandRows * 4);
+    for (int y = 0; y < screenH; y += kPngBandRows) {
+      const int rows = std::min(kPngBandRows, screenH - y);
+      if (!ReadRows(y, rows, band.data())) return false;
+      frame.Put(y, rows, band.data());
+    }
     return true;
   }
 
@@ -1084,8 +1139,8 @@ void SdlPlatform::SaveScreenshotAsync(const std::filesystem::path& path, std::fu
 
 void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::function<void(bool)> done) {
   Impl& m = *impl_;
-  auto rgba = std::make_shared<std::vector<unsigned char>>();
-  if (!m.renderer || !m.ReadScreen(*rgba, true)) {
+  auto frame = std::make_shared<FrameCopy>();
+  if (!m.renderer || !m.ReadPicture(*frame)) {
     if (done) done(false);
     return;
   }
@@ -1095,7 +1150,7 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
   // (A page does each at once, so there the order holds by itself.)
   std::shared_ptr<std::atomic<bool>> previous = m.jobs.empty() ? nullptr : m.jobs.back().written;
   auto written = std::make_shared<std::atomic<bool>>(false);
-  auto work = std::make_unique<BackgroundWork>([rgba, previous, written, files = std::move(files), w, h]() mutable {
+  auto work = std::make_unique<BackgroundWork>([frame, previous, written, files = std::move(files), w, h]() mutable {
     while (previous && !previous->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Each size is encoded once (the picture and the gallery's copy are the
     // same file), and the frame goes before the files are written.
@@ -1109,14 +1164,15 @@ void SdlPlatform::SaveScreenshotAsync(std::vector<PictureFile> files, std::funct
       bool ok = true;
       if (width < w) {
         int sw = 0, sh = 0;
-        std::vector<unsigned char> small = ShrinkRgba(rgba->data(), w, h, width, sw, sh);
+        std::vector<unsigned char> small = ShrinkRgba(frame->bytes.data(), w, h, width, sw, sh, frame->channels);
         ok = EncodePng(sw, sh, PngRowsOf(small.data(), sw), png, why);
       } else {
-        ok = EncodePng(w, h, PngRowsOf(rgba->data(), w), png, why);
+        ok = EncodePng(w, h, [&frame](int y, int count, unsigned char* into) { return frame->Rows(y, count, into); },
+                       png, why);
       }
       if (!ok) Log::Error("screenshot: cannot encode " + f.path.string() + ": " + why);
     }
-    rgba.reset();
+    frame.reset();
     bool ok = true;
     for (const PictureFile& f : files)
       ok = WritePngBytes(f.path, encoded[widthOf(f)]) && ok;

@@ -793,6 +793,10 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheFrame) {
   ASSERT_TRUE(small);
   EXPECT_EQ(small->Width(), 50);
   EXPECT_TRUE(Near(small->GetPixel32(1, 1), kRed));
+  // The worker's copy of the frame holds three bytes a pixel: the small
+  // file is still the whole frame's RGBA shrunk.
+  int sw = 0, sh = 0;
+  EXPECT_EQ(ShrinkRgba(shot->RawData().data(), 200, 200, 50, sw, sh), small->RawData());
   {
     LogCapture log;
     EXPECT_FALSE(WritePngFile(dir / "failed.png", 100, 100, [](int y, int, unsigned char*) { return y < 64; }));
