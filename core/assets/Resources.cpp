@@ -152,6 +152,7 @@ struct PictureLoad::State {
   size_t started = 0, taken = 0;
   size_t workers = 1;  // at once
   std::vector<std::shared_ptr<Texture2D>> held;  // what this load put in the cache
+  size_t uploaded = 0;  // of `held`, given to the renderer
 };
 
 PictureLoad::PictureLoad(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -175,6 +176,7 @@ bool PictureLoad::Step(double budgetSeconds) {
   // Pictures a load holds are in use: they must not give up their bytes
   // before the scene that wants them is first drawn.
   for (const auto& t : s.held) t->MarkUsed(Texture2D::UseClock());
+  const bool uploads = Texture2D::UploadsAhead();
   bool first = true;  // every step moves at least one thing, so a load always ends
   auto inTime = [&] { return std::exchange(first, false) || Clock::now() < until; };
   // Take what is drawn, in order, and keep the workers busy; where there
@@ -213,8 +215,14 @@ bool PictureLoad::Step(double budgetSeconds) {
     }
     if (moved) continue;
     // What is left of the slice waits for the workers: a picture they finish
-    // meanwhile is taken now rather than a frame later.
+    // meanwhile is taken now rather than a frame later. Meanwhile a picture
+    // taken goes to the renderer, so the new scene's first frame does not
+    // upload them all; the switch never waits for that.
     if (running == 0 || Clock::now() >= until) break;
+    if (uploads && s.uploaded < s.held.size()) {
+      s.held[s.uploaded++]->UploadAhead();
+      continue;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return s.taken == s.items.size();

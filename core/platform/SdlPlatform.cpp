@@ -32,6 +32,7 @@ namespace core {
 namespace {
 
 SdlPlatform* g_currentPlatform = nullptr;
+const void* g_uploaderOwner = nullptr;  // the platform whose uploader textures use
 
 // The kept layer pays when what it holds would fill more pixels than the
 // copy of it does: a screen of pixels, most of them blended or sampled.
@@ -751,6 +752,7 @@ struct SdlPlatform::Impl {
       }
       const bool part = gpu && gpu->Part();
       if (part) CutToPart(b, *gpu);
+      if (gpu) b.texture->Drawn();
       SDL_Texture* tex = gpu ? gpu->Texture() : nullptr;
       const Way way = WayOf(b);
       if (gpu) gpu->Use(way.nearest, way.opaque);
@@ -1002,6 +1004,10 @@ SdlPlatform::SdlPlatform(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlPlatform::~SdlPlatform() {
   if (g_currentPlatform == this) g_currentPlatform = nullptr;
+  if (g_uploaderOwner == this) {
+    Texture2D::SetUploader({});
+    g_uploaderOwner = nullptr;
+  }
 }
 
 SdlPlatform* SdlPlatform::Current() { return g_currentPlatform; }
@@ -1035,6 +1041,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   impl->AfterOpen();
   std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(impl)));
   g_currentPlatform = p.get();
+  // A window's frames are timed: a scene being got ready uploads its
+  // pictures in its preparation's slices. Runs that draw only when asked
+  // keep uploading at the first draw.
+  if (!options.headless && !options.drawOnDemand) {
+    Impl* m = p->impl_.get();
+    Texture2D::SetUploader([m](Texture2D& t) { return m->renderer && m->GpuOf(&t) != nullptr; });
+    g_uploaderOwner = p.get();
+  } else if (g_uploaderOwner) {
+    Texture2D::SetUploader({});
+    g_uploaderOwner = nullptr;
+  }
   return p;
 }
 

@@ -16,6 +16,11 @@ namespace {
 std::atomic<uint64_t> g_versions{0};
 uint64_t NextVersion() { return ++g_versions; }
 
+Texture2D::Uploader& TextureUploader() {
+  static Texture2D::Uploader uploader;
+  return uploader;
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
@@ -271,6 +276,27 @@ bool Texture2D::AllOpaque() const {
   return allOpaque_;
 }
 
+// A picture whose bytes went would be decoded again here, on the main
+// thread: it waits for its first draw. One sent ahead keeps its bytes until
+// then, as the scene's build may read them (a cleaning layer copies its
+// picture): let go now, they would be decoded again.
+bool Texture2D::UploadAhead() {
+  if (!UploadsAhead() || !HasBytes()) return false;
+  if (gpu_) return TextureUploader()(*this);
+  keepTillDrawn_ = true;
+  const bool ok = TextureUploader()(*this);
+  if (!gpu_) keepTillDrawn_ = false;
+  return ok;
+}
+
+void Texture2D::Drawn() {
+  if (!keepTillDrawn_) return;
+  keepTillDrawn_ = false;
+  DropBytesIfLoaded();
+}
+void Texture2D::SetUploader(Uploader uploader) { TextureUploader() = std::move(uploader); }
+bool Texture2D::UploadsAhead() { return static_cast<bool>(TextureUploader()); }
+
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
   gpu_ = std::move(gpu);
   if (!gpu_) return;
@@ -279,7 +305,7 @@ void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
   gpu_->SetFilter(filterMode);
   // The renderer holds all of it now.
   dirtyW_ = dirtyH_ = 0;
-  DropBytesIfLoaded();
+  if (!keepTillDrawn_) DropBytesIfLoaded();
 }
 
 }  // namespace core

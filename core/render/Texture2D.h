@@ -97,6 +97,17 @@ class Texture2D {
   // draw attaches a new one from the bytes, decoded again if they went.
   // Edited bytes are always kept, so the edit is never lost.
   void ReleaseGpu() { gpu_.reset(); }
+  // Gives the picture its renderer copy now rather than at its first draw
+  // (the pictures of a scene being got ready while the old one shows), when
+  // the platform takes pictures ahead; true once the renderer holds it.
+  bool UploadAhead();
+  // Set by a platform that takes them (a window; headless runs draw only
+  // when asked); cleared with an empty function.
+  using Uploader = std::function<bool(Texture2D&)>;
+  static void SetUploader(Uploader uploader);
+  static bool UploadsAhead();
+  // The renderer drew it (bytes kept for an upload ahead may go now).
+  void Drawn();
   // Lets the byte copy go when it can be decoded again and nobody read or
   // edited it (a picture loaded and not drawn yet, or one the renderer
   // holds whose bytes were decoded again for a look); true when it went.
@@ -146,6 +157,7 @@ class Texture2D {
   mutable bool boundsMeasured_ = false;
   mutable Bounds bounds_;
   double lastUsed_ = 0;
+  bool keepTillDrawn_ = false;  // sent ahead: the bytes stay until the first draw
   std::unique_ptr<GpuTexture> gpu_;
 };
 

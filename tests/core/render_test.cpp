@@ -1002,6 +1002,48 @@ TEST_F(PictureBytesTest, AMostlyClearPictureHoldsOnlyItsPartAndDrawsTheSamePixel
   fs::remove_all(dir);
 }
 
+TEST_F(PictureBytesTest, APictureSentAheadKeepsItsBytesUntilItsFirstDrawAndShowsTheSame) {
+  // Runs that draw only when asked send nothing ahead.
+  EXPECT_FALSE(Texture2D::UploadsAhead());
+  auto window = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
+                                     .fitToDesktop = false});
+  ASSERT_TRUE(window);
+  platform = window.get();
+  engine->SetPlatform(std::move(window));
+  ASSERT_TRUE(Texture2D::UploadsAhead());
+  const int w = static_cast<int>(platform->ScreenSize().x), h = static_cast<int>(platform->ScreenSize().y);
+  // Sent ahead, the bytes stay for a build that reads them; the first draw
+  // lets them go unless they were read meanwhile.
+  for (bool read : {false, true}) {
+    SCOPED_TRACE(read ? "read before its draw" : "only drawn");
+    Resources::ReleaseUnused();
+    auto quad = Resources::LoadSprite("Art/quad");
+    ASSERT_TRUE(quad);
+    Texture2D& tex = *quad->texture;
+    ASSERT_TRUE(tex.UploadAhead());
+    EXPECT_TRUE(tex.Gpu());
+    EXPECT_TRUE(tex.HasBytes());
+    if (read) EXPECT_EQ(tex.GetPixel32(1, 1), kWhite);
+    Show(quad);
+    ExpectQuadrants(w, h);
+    EXPECT_EQ(tex.HasBytes(), read);
+    for (const auto& root : Scenes::Active().Roots()) SceneObject::Destroy(root.get());
+    quad.reset();
+    engine->Frame();
+  }
+  // One whose bytes went would be decoded on the main thread: it waits for
+  // its first draw.
+  Resources::ReleaseUnused();
+  auto quad = Resources::LoadSprite("Art/quad");
+  ASSERT_TRUE(quad && quad->texture->DropReloadableBytes());
+  EXPECT_FALSE(quad->texture->UploadAhead());
+  EXPECT_FALSE(quad->texture->Gpu());
+  Show(quad);
+  ExpectQuadrants(w, h);
+  engine->SetPlatform(nullptr);
+  EXPECT_FALSE(Texture2D::UploadsAhead()) << "the window took its renderer with it";
+}
+
 TEST_F(PictureBytesTest, AReadOfALetGoPictureGivesItsPixels) {
   // An SVG comes back through the art cache, at the size it was drawn.
   auto half = Resources::LoadSprite("Art/half", 40, 0);
