@@ -322,6 +322,7 @@ struct SdlPlatform::Impl {
   FrameGate keptFrom;      // the frame it was drawn from
   FrameGate lastFrame;     // the last frame drawn, pictures aside
   int keptFrames = 0;      // frames that copied it
+  bool keptUnderBackdrop = false;  // it holds the screen behind an open panel
   int stillFrames = 0;     // game frames since the last one drawn
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id (1, 2, ...)
   bool mouseDown = false;
@@ -508,7 +509,7 @@ struct SdlPlatform::Impl {
   // A screen that has gone still needs no kept layer until it moves again,
   // and the texture is a screen of memory.
   void CountStillFrame() {
-    if (++stillFrames >= kKeptLayerStillFrames) FreeKeptTexture();
+    if (++stillFrames >= kKeptLayerStillFrames && !keptUnderBackdrop) FreeKeptTexture();
   }
 
   // The kept layer's texture goes; the frames it was judged by stay known.
@@ -516,6 +517,7 @@ struct SdlPlatform::Impl {
     if (kept && renderer) SDL_DestroyTexture(kept);
     kept = nullptr;
     keptBatches = 0;
+    keptUnderBackdrop = false;
   }
 
   void DropKept() {
@@ -580,6 +582,7 @@ struct SdlPlatform::Impl {
     // bytes go as soon as the renderer holds it.
     for (const DrawBatch& b : list.batches)
       if (b.texture && b.indexCount > 0) GpuOf(b.texture);
+    MarkBackdrop(list, screen);
     CullHidden(list, screen);
   }
 
@@ -791,38 +794,58 @@ struct SdlPlatform::Impl {
       ++keptFrames;
       return keptBatches;
     }
-    const size_t still = lastFrame.SameBatchesAtStart(list);
+    size_t still = lastFrame.SameBatchesAtStart(list);
     lastFrame.Remember(list);
     keptBatches = 0;
-    // A frame that is the last one again is not kept: what changes next is
-    // not known, and a screen that does not change is not drawn again. Nor
+    keptUnderBackdrop = false;
+    // A frame that is the last one again keeps only the screen behind an
+    // open panel (what lies under its dim): what changes next is not known
+    // but that, and a screen that does not change is not drawn again. Nor
     // is one drawn after frames that drew nothing (a picture now and then):
     // only a screen that moves frame after frame copies the layer again.
+    if (still >= n) still = BatchesToBackdrop(list);
     const Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
     if (still == 0 || still >= n || stillFrames > 1 || ScreensFilled(list, 0, still, screen) < kKeptLayerScreens) {
       FreeKeptTexture();
       return 0;
     }
+    if (!MakeKept(bg, still)) return 0;
+    CopyKept(screenRect, letterboxed);
+    return still;
+  }
+
+  // Draws batches [0, count) of the list into the kept layer; false when
+  // it cannot, or would build ways of drawing in this frame (see
+  // DrawStates): the layer then waits until still frames have built them.
+  bool MakeKept(Color32 bg, size_t count) {
     if (!kept) kept = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
-    if (!kept) return 0;
-    // Ways of drawing not met on the layer yet would all be built in this
-    // frame (see DrawStates): the frame is drawn whole, and the layer waits
-    // until still frames have built them.
-    if (const uint32_t missing = opt.headless ? 0 : StatesOf(0, still) & ~known[1]) {
+    if (!kept) return false;
+    if (const uint32_t missing = opt.headless ? 0 : StatesOf(0, count) & ~known[1]) {
       wanted |= missing;
-      return 0;
+      return false;
     }
-    if (SDL_SetRenderTarget(renderer, kept) != 0) return 0;
+    if (SDL_SetRenderTarget(renderer, kept) != 0) return false;
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer);
-    DrawBatches(0, still, 0, 0, nullptr);
+    DrawBatches(0, count, 0, 0, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     keptFrom.Remember(list);
-    keptBatches = still;
+    keptBatches = count;
+    return true;
+  }
 
-    CopyKept(screenRect, letterboxed);
-    return still;
+  // A window gone still under an open panel keeps the screen behind it, in
+  // a frame that shows nothing new (its time is not seen), and holds it
+  // while the panel shows: the frame that answers a tap on the panel copies
+  // it instead of drawing all that lies under the dim.
+  void KeepUnderBackdrop() {
+    if (opt.headless || !opt.fastFill || !renderer || keptUnderBackdrop) return;
+    const size_t under = BatchesToBackdrop(list);
+    const Vector2 screen{static_cast<float>(screenW), static_cast<float>(screenH)};
+    if (under == 0 || under >= list.batches.size() || ScreensFilled(list, 0, under, screen) < kKeptLayerScreens) return;
+    if (keptBatches >= under && keptFrom.SameBatchesAtStart(list) >= keptBatches) return;  // one holds it already
+    if (MakeKept(ToColor32(opt.clearColor), under)) keptUnderBackdrop = true;
   }
 
   void CopyKept(const SDL_Rect& screenRect, bool letterboxed) {
@@ -1047,6 +1070,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   if (!options.headless && !options.drawOnDemand) {
     Impl* m = p->impl_.get();
     Texture2D::SetUploader([m](Texture2D& t) { return m->renderer && m->GpuOf(&t) != nullptr; });
+    Texture2D::HoldUploadsAhead(false);
     g_uploaderOwner = p.get();
   } else if (g_uploaderOwner) {
     Texture2D::SetUploader({});
@@ -1086,12 +1110,15 @@ void SdlPlatform::Render(bool sceneStarting) {
   // The same frame again shows nothing new: leave the window as it is.
   if (!m.shown.Changed(m.list)) {
     m.DrawOneKeptState();
+    m.KeepUnderBackdrop();
+    Texture2D::HoldUploadsAhead(false);
     return;
   }
   m.Submit(false);
   SDL_RenderPresent(m.renderer);
   m.shown.Remember(m.list);
   m.presented = true;
+  Texture2D::HoldUploadsAhead(true);  // till a frame that draws nothing
   m.stale = true;  // the back buffer's content is undefined after presenting
 }
 

@@ -279,6 +279,7 @@ void CullHidden(DrawList& list, Vector2 screen) {
     const DrawBatch& b = list.batches[p.batch];
     out.SetTexture(b.texture);
     out.SetClip(b.clip);
+    out.SetBackdrop(b.backdrop);
     if (p.cut) {
       for (const CullRect& r : p.parts) CullEmitRect(out, p, r, b.texture);
       continue;

@@ -17,6 +17,7 @@ void DrawList::Clear() {
   batches.clear();
   texture_ = nullptr;
   clip_.reset();
+  backdrop_ = false;
 }
 
 void DrawList::TruncateTo(const Mark& m) {
@@ -51,13 +52,15 @@ void DrawList::DropBefore(const Mark& m) {
 }
 
 DrawBatch& DrawList::Current() {
-  if (batches.empty() || batches.back().texture != texture_ || batches.back().clip != clip_) {
+  if (batches.empty() || batches.back().texture != texture_ || batches.back().clip != clip_ ||
+      batches.back().backdrop != backdrop_) {
     // An empty batch left by a state change is reused rather than kept.
     if (!batches.empty() && batches.back().indexCount == 0) {
       batches.back().texture = texture_;
       batches.back().clip = clip_;
+      batches.back().backdrop = backdrop_;
     } else {
-      batches.push_back({texture_, clip_, static_cast<uint32_t>(indices.size()), 0});
+      batches.push_back({texture_, clip_, static_cast<uint32_t>(indices.size()), 0, backdrop_});
     }
   }
   return batches.back();
@@ -143,6 +146,36 @@ double ScreensFilled(const DrawList& list, size_t first, size_t end, Vector2 scr
     }
   }
   return area / (static_cast<double>(screen.x) * screen.y);
+}
+
+size_t MarkBackdrop(DrawList& list, Vector2 screen) {
+  for (size_t i = list.batches.size(); i-- > 1;) {
+    DrawBatch& b = list.batches[i];
+    if (b.clip && (b.clip->x > 0 || b.clip->y > 0 || b.clip->xMax() < screen.x || b.clip->yMax() < screen.y)) continue;
+    for (uint32_t k = b.firstIndex; k + 6 <= b.firstIndex + b.indexCount; k += 6) {
+      // The two triangles of a quad (AddQuad) spanning the screen.
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (uint32_t j = k; j < k + 6; ++j) {
+        const Vector2 p = list.vertices[static_cast<size_t>(list.indices[j])].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      const int* q = &list.indices[k];
+      const bool quad = q[3] == q[0] && q[4] == q[2] && q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[5] == q[0] + 3;
+      // Seen through: an opaque one would hide what lies under it.
+      const bool dim = list.vertices[static_cast<size_t>(q[0])].color.a < 255;
+      if (quad && dim && x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y) {
+        b.backdrop = true;
+        return i + 1;
+      }
+    }
+  }
+  return 0;
+}
+
+size_t BatchesToBackdrop(const DrawList& list) {
+  for (size_t i = list.batches.size(); i-- > 0;)
+    if (list.batches[i].backdrop) return i + 1;
+  return 0;
 }
 
 bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch) {

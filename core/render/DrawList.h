@@ -25,6 +25,9 @@ struct DrawBatch {
   std::optional<Rect> clip;      // screen pixels; none = the whole screen
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  // It covers the whole screen (a panel's dim): what lies under it is a
+  // screen behind a panel, which stays as it is while the panel shows.
+  bool backdrop = false;
 };
 
 class DrawList {
@@ -48,6 +51,7 @@ class DrawList {
   // State for the triangles that follow; a change starts a new batch.
   void SetTexture(Texture2D* texture) { texture_ = texture; }
   void SetClip(std::optional<Rect> clip) { clip_ = clip; }
+  void SetBackdrop(bool backdrop) { backdrop_ = backdrop; }
   const std::optional<Rect>& Clip() const { return clip_; }
 
   int AddVertex(Vector2 position, Color32 color, Vector2 uv);
@@ -59,6 +63,7 @@ class DrawList {
   DrawBatch& Current();
   Texture2D* texture_ = nullptr;
   std::optional<Rect> clip_;
+  bool backdrop_ = false;
 };
 
 // Whether every triangle of `batch` lays its texture's texels 1:1 on screen
@@ -69,6 +74,13 @@ bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textu
 // Whether every vertex of `batch` is fully opaque: with an opaque texture
 // such a batch needs no blending.
 bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch);
+
+// Marks the last batch after the first that draws a rectangle over the
+// whole screen that is seen through (a dim) as the backdrop; returns how many batches end with it (0
+// for none).
+size_t MarkBackdrop(DrawList& list, Vector2 screen);
+// How many batches end with the one marked as the backdrop (0 for none).
+size_t BatchesToBackdrop(const DrawList& list);
 
 // Screens of pixels the triangles of batches [first, end) cover, each
 // clamped to its clip and the screen (overdraw counts).

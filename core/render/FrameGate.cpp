@@ -13,7 +13,7 @@ void FrameGate::Describe(const DrawList& list, std::vector<Batch>& out) {
     if (b.indexCount == 0) continue;
     const Texture2D* t = b.texture;
     out.push_back({t, t ? t->Version() : 0, t ? static_cast<int>(t->filterMode) : 0, b.clip.has_value(),
-                   b.clip.value_or(Rect{}), b.firstIndex, b.indexCount});
+                   b.clip.value_or(Rect{}), b.firstIndex, b.indexCount, b.backdrop});
   }
 }
 
@@ -42,7 +42,7 @@ size_t FrameGate::SameBatchesAtStart(const DrawList& list) const {
     if (j >= batches_.size()) break;
     const Texture2D* t = b.texture;
     const Batch mine{t, t ? t->Version() : 0, t ? static_cast<int>(t->filterMode) : 0, b.clip.has_value(),
-                     b.clip.value_or(Rect{}), b.firstIndex, b.indexCount};
+                     b.clip.value_or(Rect{}), b.firstIndex, b.indexCount, b.backdrop};
     if (!(mine == batches_[j++])) break;
     const size_t first = b.firstIndex, end = first + b.indexCount;
     if (end > list.indices.size() || end > indices_.size() ||

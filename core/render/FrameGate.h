@@ -32,6 +32,7 @@ class FrameGate {
     bool clipped;
     Rect clip;
     uint32_t firstIndex, indexCount;
+    bool backdrop;
     bool operator==(const Batch&) const = default;
   };
   static void Describe(const DrawList& list, std::vector<Batch>& out);

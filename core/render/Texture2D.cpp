@@ -20,6 +20,7 @@ Texture2D::Uploader& TextureUploader() {
   static Texture2D::Uploader uploader;
   return uploader;
 }
+bool g_uploadsHeld = false;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
@@ -295,7 +296,8 @@ void Texture2D::Drawn() {
   DropBytesIfLoaded();
 }
 void Texture2D::SetUploader(Uploader uploader) { TextureUploader() = std::move(uploader); }
-bool Texture2D::UploadsAhead() { return static_cast<bool>(TextureUploader()); }
+bool Texture2D::UploadsAhead() { return !g_uploadsHeld && static_cast<bool>(TextureUploader()); }
+void Texture2D::HoldUploadsAhead(bool held) { g_uploadsHeld = held; }
 
 void Texture2D::AttachGpu(std::unique_ptr<GpuTexture> gpu) {
   gpu_ = std::move(gpu);

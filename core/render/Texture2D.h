@@ -105,7 +105,10 @@ class Texture2D {
   // when asked); cleared with an empty function.
   using Uploader = std::function<bool(Texture2D&)>;
   static void SetUploader(Uploader uploader);
+  // Whether pictures are taken ahead now: not in a frame after one that
+  // drew the screen (a moving screen's frames are full already).
   static bool UploadsAhead();
+  static void HoldUploadsAhead(bool held);
   // The renderer drew it (bytes kept for an upload ahead may go now).
   void Drawn();
   // Lets the byte copy go when it can be decoded again and nobody read or

@@ -329,6 +329,52 @@ TEST_F(RenderTest, KeepingTheStillStartOfAFrameChangesNoPixel) {
   fs::remove_all(dir);
 }
 
+TEST_F(RenderTest, TheScreenBehindAnOpenPanelIsKeptAndChangesNoPixel) {
+  // A screen (a background, two buttons) under a panel's dim, and a tile
+  // of the panel. Drawn again unchanged, the screen behind the dim is kept
+  // and copied; in a window it is kept in a frame that shows nothing new and
+  // held while the panel shows, so a change on the panel long after copies
+  // it. Every frame's pixels are those of a platform that draws everything.
+  auto noise = Sprite::Create(Noise(200, 200, 4, true));
+  auto part = Sprite::Create(Noise(90, 60, 5, false));
+  SceneObject* canvas = MakeCanvas();
+  MakeImage(canvas, "background", {0, 0, 200, 200}, {1, 1, 1, 1}, noise);
+  MakeImage(canvas, "button", {10, 20, 90, 60}, {1, 1, 1, 1}, part);
+  MakeImage(canvas, "second button", {110.5f, 130, 90, 60}, {1, 1, 1, 0.9f}, part);
+  MakeImage(canvas, "dim", {0, 0, 200, 200}, {0.1f, 0, 0.2f, 0.6f});
+  Image* tile = MakeImage(canvas, "tile", {40, 50, 90, 60}, {1, 1, 1, 1}, part);
+  fs::path dir = fs::temp_directory_path() / ("render_backdrop_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    auto plain = SdlPlatform::Create({.headless = true, .width = 200, .height = 200, .fastFill = false});
+    ASSERT_TRUE(plain);
+    // Each frame drawn twice: the first of all is drawn whole, the second
+    // keeps the layer, and every later draw copies it.
+    for (int f = 0; f < 4; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      engine->Frame();
+      platform->DrawFrame();
+      ExpectSamePixels(*plain, dir);
+    }
+    EXPECT_EQ(platform->KeptLayerFrames(), 6);
+  }
+  auto window = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
+                                     .fitToDesktop = false});
+  ASSERT_TRUE(window);
+  platform = window.get();
+  engine->SetPlatform(std::move(window));
+  auto plain = SdlPlatform::Create({.headless = false, .width = 200, .height = 200, .vsync = false,
+                                    .fitToDesktop = false, .fastFill = false});
+  ASSERT_TRUE(plain);
+  engine->RunFrames(45);  // on view, then still for longer than a layer is kept otherwise
+  EXPECT_EQ(platform->KeptLayerFrames(), 0);
+  tile->GetTransform().Layout().anchoredPosition = {47, 52};
+  engine->Frame();
+  EXPECT_EQ(platform->KeptLayerFrames(), 1) << "the frame answering a change on the panel copies the screen behind it";
+  ExpectSamePixels(*plain, dir);
+  fs::remove_all(dir);
+}
+
 TEST_F(RenderTest, AWindowsKeptLayerWaitsUntilItsWaysOfDrawingAreBuilt) {
   // In a window the kept layer is made only once the rasteriser has built
   // every way its pictures are drawn on it, one in each frame that shows
@@ -1027,9 +1073,12 @@ TEST_F(PictureBytesTest, APictureSentAheadKeepsItsBytesUntilItsFirstDrawAndShows
     Show(quad);
     ExpectQuadrants(w, h);
     EXPECT_EQ(tex.HasBytes(), read);
+    EXPECT_FALSE(Texture2D::UploadsAhead()) << "held after a frame that drew the screen";
     for (const auto& root : Scenes::Active().Roots()) SceneObject::Destroy(root.get());
     quad.reset();
     engine->Frame();
+    engine->Frame();  // draws nothing new
+    EXPECT_TRUE(Texture2D::UploadsAhead());
   }
   // One whose bytes went would be decoded on the main thread: it waits for
   // its first draw.
