@@ -37,6 +37,9 @@ const void* g_uploaderOwner = nullptr;  // the platform whose uploader textures 
 // The kept layer pays when what it holds would fill more pixels than the
 // copy of it does: a screen of pixels, most of them blended or sampled.
 constexpr double kKeptLayerScreens = 1.0;
+// A drawn frame that took this long leaves no room for uploads ahead in
+// the next (half a frame at 60 Hz).
+constexpr std::chrono::milliseconds kBusyDraw{8};
 // Game frames without a drawn one after which the kept layer is let go.
 constexpr int kKeptLayerStillFrames = 30;
 
@@ -1114,11 +1117,14 @@ void SdlPlatform::Render(bool sceneStarting) {
     Texture2D::HoldUploadsAhead(false);
     return;
   }
+  const auto drawStart = std::chrono::steady_clock::now();
   m.Submit(false);
   SDL_RenderPresent(m.renderer);
   m.shown.Remember(m.list);
   m.presented = true;
-  Texture2D::HoldUploadsAhead(true);  // till a frame that draws nothing
+  // After a frame whose drawing took much of a frame's time, the next one
+  // has no room for uploads ahead.
+  Texture2D::HoldUploadsAhead(std::chrono::steady_clock::now() - drawStart > kBusyDraw);
   m.stale = true;  // the back buffer's content is undefined after presenting
 }
 

@@ -75,9 +75,9 @@ bool DrawsTexelsOneToOne(const DrawList& list, const DrawBatch& batch, int textu
 // such a batch needs no blending.
 bool AllVerticesOpaque(const DrawList& list, const DrawBatch& batch);
 
-// Marks the last batch after the first that draws a rectangle over the
-// whole screen that is seen through (a dim) as the backdrop; returns how many batches end with it (0
-// for none).
+// Marks as the backdrop the last batch after the first that draws a
+// see-through rectangle over the whole screen (a dim); returns how many
+// batches end with it (0 for none).
 size_t MarkBackdrop(DrawList& list, Vector2 screen);
 // How many batches end with the one marked as the backdrop (0 for none).
 size_t BatchesToBackdrop(const DrawList& list);

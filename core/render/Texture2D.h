@@ -105,8 +105,8 @@ class Texture2D {
   // when asked); cleared with an empty function.
   using Uploader = std::function<bool(Texture2D&)>;
   static void SetUploader(Uploader uploader);
-  // Whether pictures are taken ahead now: not in a frame after one that
-  // drew the screen (a moving screen's frames are full already).
+  // Whether pictures are taken ahead now: not in a frame after one whose
+  // drawing was long (a busy screen's frames are full already).
   static bool UploadsAhead();
   static void HoldUploadsAhead(bool held);
   // The renderer drew it (bytes kept for an upload ahead may go now).

@@ -1073,11 +1073,10 @@ TEST_F(PictureBytesTest, APictureSentAheadKeepsItsBytesUntilItsFirstDrawAndShows
     Show(quad);
     ExpectQuadrants(w, h);
     EXPECT_EQ(tex.HasBytes(), read);
-    EXPECT_FALSE(Texture2D::UploadsAhead()) << "held after a frame that drew the screen";
     for (const auto& root : Scenes::Active().Roots()) SceneObject::Destroy(root.get());
     quad.reset();
     engine->Frame();
-    engine->Frame();  // draws nothing new
+    engine->Frame();  // draws nothing new: the next frame has room for uploads
     EXPECT_TRUE(Texture2D::UploadsAhead());
   }
   // One whose bytes went would be decoded on the main thread: it waits for
