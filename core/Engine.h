@@ -64,6 +64,9 @@ class Engine {
   // A spread scene load is getting its scene ready: the old scene is on
   // screen and takes no input.
   bool Switching() const { return inputHeld_; }
+  // Scenes put in place so far: a frame that changed it drew nothing, and
+  // the next one shows the new scene.
+  uint64_t ScenesBuilt() const { return scenesBuilt_; }
 
   // Delivered between frames, one at a time, in order.
   void Post(std::function<void()> message) { messages_.push_back(std::move(message)); }
@@ -164,6 +167,7 @@ class Engine {
   std::vector<Component*> updates_;
   bool updatesDirty_ = false;
   uint64_t scenesBuilt_ = 0;  // scene switches so far
+  bool activeDrawn_ = false;  // a frame of the active scene went to the platform
   std::vector<Component*> starts_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
