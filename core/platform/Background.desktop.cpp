@@ -5,6 +5,8 @@
 
 namespace core {
 
+const bool BackgroundWork::kThreads = true;
+
 struct BackgroundWork::State {
   std::atomic<int> result{-1};  // -1 running, 0 failed, 1 done
   std::thread worker;

@@ -18,6 +18,9 @@ class BackgroundWork {
   // Waits for the work to end and gives its result.
   bool Wait();
 
+  // Whether the work runs beside the caller (false: at once, in the constructor).
+  static const bool kThreads;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -4,6 +4,8 @@ namespace core {
 
 // No threads in a plain page: the work is done here, and its result is
 // handed on at the next frame like a worker's would be.
+const bool BackgroundWork::kThreads = false;
+
 struct BackgroundWork::State {
   bool result = false;
 };
