@@ -140,14 +140,7 @@ void Engine::Frame(double realSeconds) {
   FlushDestroys();
   const uint64_t built = scenesBuilt_;
   ApplySceneChange();
-  // A scene a plain load leaves before it was ever drawn is not drawn as it
-  // goes (a start's consent scene, hidden, passing on to the loading
-  // screen): nothing of it is on screen to keep, and its frame would only
-  // hold up the next one's.
-  const bool leavingUnseen = !activeDrawn_ && !pendingLoads_.empty() && !pendingLoads_.front().async;
-  const bool sceneStarting = scenesBuilt_ != built;
-  if (platform_) platform_->Render(sceneStarting || leavingUnseen);
-  activeDrawn_ = !sceneStarting && (activeDrawn_ || !leavingUnseen);
+  if (platform_) platform_->Render(scenesBuilt_ != built);
 }
 
 double Engine::SecondsUntilDue() const {

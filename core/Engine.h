@@ -167,7 +167,6 @@ class Engine {
   std::vector<Component*> updates_;
   bool updatesDirty_ = false;
   uint64_t scenesBuilt_ = 0;  // scene switches so far
-  bool activeDrawn_ = false;  // a frame of the active scene went to the platform
   std::vector<Component*> starts_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

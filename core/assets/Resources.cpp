@@ -192,6 +192,7 @@ void PictureLoad::Begin() {
   for (size_t i = 0; i < std::min(s.workers, s.items.size()); ++i) {
     State* state = &s;
     s.lanes.push_back(std::make_unique<BackgroundWork>([state] {
+      BackgroundWork::GiveWayToFrames();
       for (size_t at; (at = state->next.fetch_add(1)) < state->items.size();) {
         State::Item& item = *state->items[at];
         item.texture = DrawPicture(item.file);

@@ -1,5 +1,8 @@
 #include "core/platform/Background.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <thread>
 
@@ -18,6 +21,13 @@ BackgroundWork::BackgroundWork(std::function<bool()> work) : state_(std::make_un
 }
 
 BackgroundWork::~BackgroundWork() { Wait(); }
+
+void BackgroundWork::GiveWayToFrames() {
+#if defined(__linux__)
+  sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+#endif
+}
 
 bool BackgroundWork::Finished() const { return state_->result.load() >= 0; }
 

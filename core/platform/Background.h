@@ -20,6 +20,9 @@ class BackgroundWork {
 
   // Whether the work runs beside the caller (false: at once, in the constructor).
   static const bool kThreads;
+  // Called from inside a piece of work: the thread runs only when a core
+  // would otherwise be idle, so frames drawn meanwhile keep their pace.
+  static void GiveWayToFrames();
 
  private:
   struct State;

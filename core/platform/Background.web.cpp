@@ -16,6 +16,8 @@ BackgroundWork::BackgroundWork(std::function<bool()> work) : state_(std::make_un
 
 BackgroundWork::~BackgroundWork() = default;
 
+void BackgroundWork::GiveWayToFrames() {}
+
 bool BackgroundWork::Finished() const { return true; }
 
 bool BackgroundWork::Wait() { return state_->result; }

@@ -235,41 +235,6 @@ TEST_F(SceneTest, ANewSceneIsFirstDrawnAfterItsComponentsStarted) {
   EXPECT_EQ(w->renders, (std::vector<bool>{false, true, false, false}));
 }
 
-// A scene a plain load leaves before any frame of it was drawn is not drawn
-// while the next one gets ready (the start's hidden consent scene); a
-// loading screen, left by an asynchronous load, is drawn all along.
-TEST_F(SceneTest, ASceneLeftBeforeItWasDrawnIsNotDrawnAsItGoes) {
-  struct Watch : NullPlatform {
-    std::vector<bool> renders;  // sceneStarting of each Render
-    void Render(bool sceneStarting) override { renders.push_back(sceneStarting); }
-  };
-  struct TwoSteps : ScenePreparation {
-    int left = 2;
-    bool Step(double) override { return --left <= 0; }
-    float Progress() const override { return left > 0 ? 0.5f : 1.0f; }
-  };
-  for (bool async : {false, true}) {
-    SCOPED_TRACE(async ? "asynchronous" : "plain");
-    Engine fresh;  // each case from an empty start
-    auto watch = std::make_unique<Watch>();
-    Watch* w = watch.get();
-    fresh.SetPlatform(std::move(watch));
-    Scenes::SetProvider([](std::string_view, Scene&) { return true; });
-    Scenes::SetPreparer([](std::string_view) { return std::make_unique<TwoSteps>(); });
-    Scenes::LoadScene("Consent");
-    fresh.Frame();  // put in place at once, as a start does
-    fresh.spreadSceneLoads = true;
-    if (async) Scenes::LoadSceneAsync("Loading");
-    else Scenes::LoadScene("Loading");
-    fresh.RunFrames(2);  // two steps of preparation, the second builds
-    ASSERT_EQ(Scenes::Active().name, "Loading");
-    fresh.RunFrames(2);
-    const std::vector<bool> drawn = async ? std::vector<bool>{true, false, true, false, false}
-                                          : std::vector<bool>{true, true, true, false, false};
-    EXPECT_EQ(w->renders, drawn);
-  }
-}
-
 TEST_F(SceneTest, ReparentingKeepsLocalLayoutOrWorldPosition) {
   auto* a = SceneObject::Create("a");
   a->GetTransform().SetLocalPosition({100, 0, 0});
