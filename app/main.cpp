@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
+      const uint64_t built = engine.ScenesBuilt();
       frameTimes.Frame(engine, std::min(dt, kLongestFrame));
       // In a page the browser calls the next frame when it is due: a frame
       // there must never block.
@@ -295,9 +296,13 @@ int main(int argc, char** argv) {
         // input or the next timer instead of spinning. Updates still run now
         // and then, as timers of their own may be counting.
         double idle = std::min({engine.SecondsUntilDue(), runner ? runner->SecondsUntilDue() : kIdleTick, kIdleTick});
-        if (!sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
+        // A frame that put a new scene in place drew nothing: the next one
+        // shows it at once; one that drew nothing while a switch gets its
+        // scene ready goes on with it (its slice waited for the workers).
+        const bool goOn = engine.ScenesBuilt() != built || (engine.Switching() && !sdl->Presented());
+        if (!goOn && !sdl->Presented() && idle > std::chrono::duration<double>(kFrameTime).count())
           sdl->WaitForEvents(idle - std::chrono::duration<double>(spent).count());
-        else if (spent < kFrameTime)
+        else if (!goOn && spent < kFrameTime)
           std::this_thread::sleep_for(kFrameTime - spent);
       }
     }

@@ -64,6 +64,9 @@ class Engine {
   // A spread scene load is getting its scene ready: the old scene is on
   // screen and takes no input.
   bool Switching() const { return inputHeld_; }
+  // Scenes put in place so far: a frame that changed it drew nothing, and
+  // the next one shows the new scene.
+  uint64_t ScenesBuilt() const { return scenesBuilt_; }
 
   // Delivered between frames, one at a time, in order.
   void Post(std::function<void()> message) { messages_.push_back(std::move(message)); }

@@ -6,7 +6,6 @@
 #include "core/data/Registry.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneObject.h"
-#include "core/time/Time.h"
 #include "core/util/Number.h"
 #include "host/AdShow.h"
 #include "host/ClientIdeSystem.h"
@@ -56,31 +55,26 @@ void Loading::Start() {
   StartRoutine(LoadWait());
 }
 
-float Loading::ShownProgress(float progress, double shown) {
-  double byTime = kMinShow > 0 ? kFull * std::min(1.0, shown / kMinShow) : kFull;
+float Loading::ShownProgress(float progress) {
   // In steps of 5 %: a child reads "40%", not "42.5%".
-  double p = std::floor(std::min<double>(progress, byTime) * 20.0 + 1e-6) / 20.0;
+  double p = std::floor(std::min<double>(progress, kFull) * 20.0 + 1e-6) / 20.0;
   return static_cast<float>(std::min<double>(p, kFull));
 }
 
 core::Routine Loading::LoadWait() {
   auto load = core::Scenes::LoadSceneAsync(kMenuScene);
-  // The menu loads in a few frames; held until the screen has been seen.
+  // Held until a frame has shown the full bar: a menu ready at once would
+  // otherwise replace a bar the child never saw fill.
   load->AllowSceneActivation(false);
   load->SetSliceSeconds(kPrepareSlice);
-  // The clock starts once the first frame is on view: drawing a new
-  // screen's first frame may take a while, and the sweep is for the eye.
-  double start = -1;
   bool fullShown = false;
   while (!load->IsDone()) {
-    // A frame that showed the full bar lets the menu in.
     if (fullShown) load->AllowSceneActivation(true);
-    float p = ShownProgress(load->Progress(), start < 0 ? 0 : core::Time::RealTime() - start);
+    float p = ShownProgress(load->Progress());
     if (core::Slider* s = progressSlider.Get()) s->SetValue(BarValue(p));
     if (core::Text* t = text.Get()) t->SetText(PercentText(p));
     fullShown = p >= kFull;
     co_await core::NextFrame{};
-    if (start < 0) start = core::Time::RealTime();
   }
   // Not reached: this scene goes when "Menu" becomes active (the closing
   // placements are LoadEndPlacements').

@@ -27,13 +27,9 @@ class Loading : public core::Component {
 
   // The scene load reports up to 0.9 while it loads.
   static constexpr float kFull = 0.9f;
-  // Real seconds the screen stays on view at least: the bar fills over that
-  // time (or as the load goes, if later). A start that finds everything at hand
-  // still sees it sweep to full in a dozen frames rather than flash, and
-  // does not sit through more.
-  static constexpr double kMinShow = 0.2;
-  // What the bar shows `shown` real seconds in, with the load at `progress`.
-  static float ShownProgress(float progress, double shown);
+  // What the bar shows with the load at `progress`: never ahead of it, in
+  // steps of 5 %, full from kFull on.
+  static float ShownProgress(float progress);
   // The main thread's share of each frame for the menu's preparation: the
   // screen's whole job is this load, so it gets most of a 60 Hz frame (the
   // bar and the glow go on at a lower rate meanwhile).

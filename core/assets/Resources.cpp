@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -145,7 +146,8 @@ struct PictureLoad::State {
     std::string path;
     fs::path file;
     std::shared_ptr<Texture2D> texture;  // written by its worker only
-    std::unique_ptr<BackgroundWork> work;
+    std::unique_ptr<BackgroundWork> work;  // where there are no threads
+    std::atomic<bool> drawn{false};        // by a lane; then `texture` is the main thread's
     bool taken = false;
   };
   std::vector<std::unique_ptr<Item>> items;  // stable addresses for the workers
@@ -153,11 +155,17 @@ struct PictureLoad::State {
   size_t workers = 1;  // at once
   std::vector<std::shared_ptr<Texture2D>> held;  // what this load put in the cache
   size_t uploaded = 0;  // of `held`, given to the renderer
+  // Where there are threads each worker is a lane that draws picture after
+  // picture by itself, so it goes on while the main thread draws frames.
+  std::atomic<size_t> next{0};  // the next picture a lane takes
+  std::vector<std::unique_ptr<BackgroundWork>> lanes;
 };
 
 PictureLoad::PictureLoad(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 PictureLoad::~PictureLoad() {
+  state_->next.store(state_->items.size());  // lanes take no more
+  state_->lanes.clear();                     // each waits for its picture
   for (auto& item : state_->items) item->work.reset();  // each waits for its worker
 }
 
@@ -165,6 +173,36 @@ float PictureLoad::Progress() const {
   const State& s = *state_;
   if (s.items.empty()) return 1.0f;
   return static_cast<float>(s.taken) / static_cast<float>(s.items.size());
+}
+
+namespace {
+
+std::shared_ptr<Texture2D> DrawPicture(const fs::path& file) {
+  std::shared_ptr<Texture2D> texture = LoadImageFile(file, 0, 0);
+  // Measured here while the bytes are at hand (the renderer's copy lets
+  // them go), off the main thread.
+  if (texture) texture->AllOpaque(), texture->TileCover(0, 0);
+  return texture;
+}
+
+}  // namespace
+
+void PictureLoad::Begin() {
+  State& s = *state_;
+  if (!BackgroundWork::kThreads || !s.lanes.empty()) return;
+  for (size_t i = 0; i < std::min(s.workers, s.items.size()); ++i) {
+    State* state = &s;
+    s.lanes.push_back(std::make_unique<BackgroundWork>([state] {
+      BackgroundWork::GiveWayToFrames();
+      for (size_t at; (at = state->next.fetch_add(1)) < state->items.size();) {
+        State::Item& item = *state->items[at];
+        item.texture = DrawPicture(item.file);
+        item.drawn.store(true, std::memory_order_release);
+      }
+      return true;
+    }));
+  }
+  s.started = s.items.size();
 }
 
 bool PictureLoad::Step(double budgetSeconds) {
@@ -181,13 +219,20 @@ bool PictureLoad::Step(double budgetSeconds) {
   auto inTime = [&] { return std::exchange(first, false) || Clock::now() < until; };
   // Take what is drawn, in order, and keep the workers busy; where there
   // are no threads a start draws the picture at once.
+  Begin();
+  const bool lanes = !s.lanes.empty();
   for (;;) {
     bool moved = false;
     for (size_t i = s.taken; i < s.started; ++i) {
       State::Item& item = *s.items[i];
-      if (item.taken || !item.work->Finished()) continue;
-      item.work->Wait();
-      item.work.reset();
+      if (item.taken) continue;
+      if (lanes) {
+        if (!item.drawn.load(std::memory_order_acquire)) continue;
+      } else {
+        if (!item.work->Finished()) continue;
+        item.work->Wait();
+        item.work.reset();
+      }
       item.taken = true;
       moved = true;
       if (!item.texture) continue;  // the decoder said why; the build will too
@@ -205,10 +250,7 @@ bool PictureLoad::Step(double budgetSeconds) {
     if (s.started < s.items.size() && running < s.workers && inTime()) {
       State::Item* item = s.items[s.started++].get();
       item->work = std::make_unique<BackgroundWork>([item] {
-        item->texture = LoadImageFile(item->file, 0, 0);
-        // Measured here while the bytes are at hand (the renderer's copy
-        // lets them go), off the main thread.
-        if (item->texture) item->texture->AllOpaque(), item->texture->TileCover(0, 0);
+        item->texture = DrawPicture(item->file);
         return item->texture != nullptr;
       });
       continue;

@@ -31,6 +31,9 @@ class PictureLoad {
   ~PictureLoad();  // waits for the workers still drawing
   PictureLoad(const PictureLoad&) = delete;
   PictureLoad& operator=(const PictureLoad&) = delete;
+  // Starts the workers (the first Step does, if not called before): they
+  // draw on while the main thread does other things.
+  void Begin();
   // One frame's share, main thread: takes what the workers finished and
   // starts more. True once every picture is in.
   bool Step(double budgetSeconds);

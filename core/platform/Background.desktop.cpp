@@ -1,9 +1,21 @@
 #include "core/platform/Background.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
 #include <thread>
 
 namespace core {
+
+const bool BackgroundWork::kThreads = true;
+
+namespace {
+constexpr int kFramesFirstNice = 10;  // about a tenth of a core beside a busy frame
+}  // namespace
 
 struct BackgroundWork::State {
   std::atomic<int> result{-1};  // -1 running, 0 failed, 1 done
@@ -16,6 +28,14 @@ BackgroundWork::BackgroundWork(std::function<bool()> work) : state_(std::make_un
 }
 
 BackgroundWork::~BackgroundWork() { Wait(); }
+
+void BackgroundWork::GiveWayToFrames() {
+#if defined(__linux__)
+  // A low share, not none: with only idle time (SCHED_IDLE) a load would
+  // wait for as long as any other program keeps the cores busy.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kFramesFirstNice);
+#endif
+}
 
 bool BackgroundWork::Finished() const { return state_->result.load() >= 0; }
 

@@ -18,6 +18,12 @@ class BackgroundWork {
   // Waits for the work to end and gives its result.
   bool Wait();
 
+  // Whether the work runs beside the caller (false: at once, in the constructor).
+  static const bool kThreads;
+  // Called from inside a piece of work: the thread yields most of a core to
+  // the frames drawn meanwhile, so they keep their pace.
+  static void GiveWayToFrames();
+
  private:
   struct State;
   std::unique_ptr<State> state_;

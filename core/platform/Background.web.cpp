@@ -4,6 +4,8 @@ namespace core {
 
 // No threads in a plain page: the work is done here, and its result is
 // handed on at the next frame like a worker's would be.
+const bool BackgroundWork::kThreads = false;
+
 struct BackgroundWork::State {
   bool result = false;
 };
@@ -13,6 +15,8 @@ BackgroundWork::BackgroundWork(std::function<bool()> work) : state_(std::make_un
 }
 
 BackgroundWork::~BackgroundWork() = default;
+
+void BackgroundWork::GiveWayToFrames() {}
 
 bool BackgroundWork::Finished() const { return true; }
 

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -45,6 +47,17 @@ constexpr int kKeptLayerStillFrames = 30;
 
 class SdlGpuTexture;
 
+// Mesa keeps the programs it builds in $XDG_CACHE_HOME only when that folder
+// exists as the renderer opens. On a new phone the art cache makes it later
+// in the first start, whose programs were then built again by the second.
+void MakeCacheHome() {
+  const char* home = std::getenv("XDG_CACHE_HOME");
+  if (!home || *home != '/') return;
+  std::error_code ec;
+  if (std::filesystem::create_directories(home, ec))
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all, ec);
+}
+
 // The ways of drawing the software rasteriser builds a program for, as bits
 // of a number below kDrawStates; what a frame has drawn is a mask of them.
 constexpr uint32_t kTextured = 1, kBlended = 2, kLinear = 4, kPowerOfTwoWide = 8, kPowerOfTwoHigh = 16;
@@ -58,7 +71,11 @@ constexpr uint32_t ScreenStatesAtOpen() {
     if (s & kBlended || !(s & (kPowerOfTwoWide | kPowerOfTwoHigh))) all |= 1u << s;
   return all;
 }
-constexpr uint32_t kScreenAtOpen = ScreenStatesAtOpen();
+// Opaque pictures sampled smoothly at sides that are not powers of two: no
+// first screen draws them, and theirs is the one program Mesa builds again at
+// every start (about 50 ms on 2 cores): built in a still frame instead.
+constexpr uint32_t kScreenWhenStill = 1u << (kTextured | kLinear);
+constexpr uint32_t kScreenAtOpen = ScreenStatesAtOpen() & ~kScreenWhenStill;
 // The kept layer holds backgrounds and panels: plain colour, pictures whose
 // sides are not powers of two; any other once a layer waits for it.
 constexpr uint32_t kKeptAtOpen =
@@ -443,11 +460,16 @@ struct SdlPlatform::Impl {
   }
 
   // A frame that shows nothing new builds one way of drawing a kept layer
-  // waits for: the screen does not move, so the time it takes is not seen.
+  // waits for, or one the window left for later: the screen does not move,
+  // so the time it takes is not seen.
   void DrawOneKeptState() {
+    if (opt.headless || !renderer) return;
     const uint32_t left = wanted & ~known[1];
-    if (opt.headless || !renderer || left == 0) return;
-    DrawKeptStates(left & (~left + 1));
+    if (left != 0) return DrawKeptStates(left & (~left + 1));
+    const uint32_t later = kScreenWhenStill & ~known[0];
+    if (later == 0) return;
+    DrawStates(later & (~later + 1), nullptr);
+    stale = true;  // a corner pixel of the back buffer is its
   }
 
   // Mesa's software rasteriser builds a program for each new way of drawing
@@ -1062,6 +1084,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
     }
     Log::Info(std::string("headless: offscreen video unavailable (") + SDL_GetError() + ")");
   }
+  MakeCacheHome();
   bool ok = options.headless ? impl->OpenHeadless(impl->opt.width, impl->opt.height) : impl->OpenWindow();
   if (!ok) return nullptr;
   impl->AfterOpen();

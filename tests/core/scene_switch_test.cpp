@@ -48,7 +48,7 @@ class SceneSwitchTest : public ::testing::Test {
     Scenes::LoadScene("Old");
     engine.Frame();
     engine.spreadSceneLoads = true;
-    // Slices too short for more than one picture each.
+    // Slices with no time to wait for the workers.
     engine.switchSliceSeconds = 0;
   }
   void TearDown() override { support::LeaveOwnAssets(root); }
@@ -89,9 +89,8 @@ TEST_F(SceneSwitchTest, SpreadOverFramesOldSceneShownUntilTheNewIsWhole) {
     Frame();
   }
   ASSERT_EQ(Scenes::Active().name, "New");
-  // One picture a frame at most (the slice allows one): six pictures, six
-  // frames or more before the build.
-  EXPECT_GE(frames, 6);
+  // As many frames as the workers need: they draw on by themselves between
+  // frames, and a slice with no time to wait takes what they finished.
   EXPECT_FALSE(engine.Switching());
   EXPECT_EQ(SceneObject::Find("OldRoot", true), nullptr);
   for (int i = 0; i < 5; ++i) {
@@ -137,6 +136,13 @@ TEST_F(SceneSwitchTest, HeldAsynchronousLoadGoesInTheFrameItIsAllowed) {
 }
 
 TEST_F(SceneSwitchTest, InputDuringTheSwitchIsDroppedAndFingersDownEnd) {
+  // A preparation of ten steps: the workers may draw the pictures at once.
+  struct TenSteps : ScenePreparation {
+    int left = 10;
+    bool Step(double) override { return --left <= 0; }
+    float Progress() const override { return 1.0f - static_cast<float>(left) / 10.0f; }
+  };
+  Scenes::SetPreparer([](std::string_view) { return std::make_unique<TenSteps>(); });
   Input::InjectPointer(1, PointerPhase::Began, {10, 10});
   engine.Frame();
   ASSERT_EQ(Input::TouchCount(), 1);
@@ -202,9 +208,8 @@ TEST_F(SceneSwitchTest, ASecondLoadDuringTheSwitchEndsThereAndNothingHalfBuiltSt
 
 TEST_F(SceneSwitchTest, PictureLoadSkipsWhatIsNoPictureAndFeedsTheCache) {
   auto load = Resources::LoadPictures({"Art/p2", "Art/missing", "not/a picture", "Art/p2", "Art/p3"});
-  int steps = 1;
-  while (!load->Step(0)) ++steps;
-  EXPECT_GE(steps, 2);  // one picture a step when the slice is spent at once
+  // A slice spent at once does not wait: the workers go on between steps.
+  while (!load->Step(0)) std::this_thread::yield();
   EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
   // A slice with time to spare waits for the workers: all in one step.
   EXPECT_TRUE(Resources::LoadPictures({"Art/p4", "Art/p5", "Art/p0", "Art/p1"})->Step(30));

@@ -79,44 +79,38 @@ TEST(LoadingText, PercentInGeneralFormatAndFullAtNinetyPercent) {
   }
 }
 
-// The bar never runs ahead of the load nor fills faster than kMinShow; it
-// steps in 5 %, and reads full at the load's 0.9.
-TEST(LoadingBar, ShownProgressFollowsTheSlowerOfLoadAndClock) {
-  struct Row {
-    float progress;
-    double shown;
-    float bar;
-  };
-  const double t = Loading::kMinShow;
-  for (const Row& r : {Row{0.9f, 0, 0}, Row{0.9f, t * 0.25, 0.2f}, Row{0.9f, t / 2, 0.45f}, Row{0.9f, t, 0.9f},
-                       Row{0.9f, 10 * t, 0.9f}, Row{0.42f, t, 0.4f}, Row{0.42f, 10 * t, 0.4f}, Row{0, 10 * t, 0},
-                       Row{1, t, 0.9f}, Row{0.3f, t / 2, 0.3f}}) {
-    EXPECT_FLOAT_EQ(Loading::ShownProgress(r.progress, r.shown), r.bar) << r.progress << " at " << r.shown;
-  }
+// The bar never runs ahead of the load; it steps in 5 %, and reads full at
+// the load's 0.9.
+TEST(LoadingBar, ShownProgressFollowsTheLoadInSteps) {
+  for (auto [progress, bar] : std::vector<std::pair<float, float>>{
+           {0, 0}, {0.04f, 0}, {0.05f, 0.05f}, {0.42f, 0.4f}, {0.7342f, 0.7f}, {0.8999f, 0.85f}, {0.9f, 0.9f}, {1, 0.9f}})
+    EXPECT_FLOAT_EQ(Loading::ShownProgress(progress), bar) << progress;
 }
 
 // At a player's pace (the menu's pictures prepared on workers while the
-// loading screen shows): the menu comes only after a frame showed "100%",
-// and no sooner than the bar's sweep.
+// loading screen shows): the menu comes as soon as it is ready, but only
+// after a frame showed "100%"; the bar never goes back.
 TEST_F(FrontendTest, LaunchAtAPlayersPaceShowsTheFullBarBeforeTheMenu) {
   maker::ConsentScript::StoreAnswer(true);
   Scenes::LoadScene(0);
   engine.Frame();
   engine.spreadSceneLoads = true;
-  std::string lastText;
-  double loadingSince = -1, loadingFor = 0;
+  std::vector<float> bars;  // what each frame of the loading screen showed
   for (int i = 0; i < 2000 && Scenes::Active().name != "Menu"; ++i) {
-    if (auto* l = SceneObject::FindObjectOfType<Loading>())
-      if (Text* text = l->text.Get()) lastText = text->text;
     engine.Frame();
-    if (Scenes::Active().name == "Loading") {
-      if (loadingSince < 0) loadingSince = Time::RealTime();
-      loadingFor = Time::RealTime() - loadingSince;
-    }
+    if (auto* l = SceneObject::FindObjectOfType<Loading>(); l && Scenes::Active().name == "Loading")
+      if (Text* text = l->text.Get(); text && l->progressSlider.Get()) {
+        bars.push_back(l->progressSlider.Get()->Value());
+        if (bars.back() == 1) EXPECT_EQ(text->text, "100%");
+      }
   }
   ASSERT_EQ(Scenes::Active().name, "Menu");
-  EXPECT_EQ(lastText, "100%");  // what the last frame of the loading screen showed
-  EXPECT_GE(loadingFor, Loading::kMinShow - 0.05);
+  ASSERT_GE(bars.size(), 2u);
+  EXPECT_EQ(bars.front(), 0);
+  EXPECT_EQ(bars.back(), 1);  // the last frame of the loading screen
+  EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+  // Full once, the frame before the menu: it does not wait longer.
+  EXPECT_EQ(std::count(bars.begin(), bars.end(), 1.0f), 1);
 }
 
 // The launch as the program runs it: consent, loading, then the menu with
@@ -125,28 +119,18 @@ TEST_F(FrontendTest, LaunchPassesConsentAndLoadingToTheMenu) {
   maker::ConsentScript::StoreAnswer(true);  // answered at an earlier start
   Scenes::LoadScene(0);
   std::vector<std::string> seenScenes, percents;
-  double loadingSince = -1, loadingFor = 0;
   for (int i = 0; i < 240 && Scenes::Active().name != "Menu"; ++i) {
     engine.Frame();
     if (seenScenes.empty() || seenScenes.back() != Scenes::Active().name) seenScenes.push_back(Scenes::Active().name);
-    if (Scenes::Active().name == "Loading") {
-      if (loadingSince < 0) loadingSince = Time::RealTime();
-      loadingFor = Time::RealTime() - loadingSince;
-    }
     if (auto* l = SceneObject::FindObjectOfType<Loading>())
       if (Text* t = l->text.Get(); t && (percents.empty() || percents.back() != t->text)) percents.push_back(t->text);
   }
   engine.RunFrames(5);
   EXPECT_EQ(seenScenes, (std::vector<std::string>{"Consent", "Loading", "Menu"}));
   EXPECT_EQ(Scenes::Active().buildIndex, 2);
-  // The loading screen stays long enough to be read, its bar filling to a
-  // full "100%" that is on screen before the menu comes.
-  EXPECT_GE(loadingFor, Loading::kMinShow - 0.05);
-  ASSERT_FALSE(percents.empty());
-  EXPECT_EQ(percents.front(), "0%");
-  EXPECT_EQ(percents.back(), "100%");
-  EXPECT_NE(std::find(percents.begin(), percents.end(), "45%"), percents.end());
-  EXPECT_GT(percents.size(), 10u);
+  // The bar fills with the load to a full "100%" that is on screen before
+  // the menu comes.
+  EXPECT_EQ(percents, (std::vector<std::string>{"0%", "15%", "30%", "45%", "60%", "75%", "100%"}));
   for (const std::string& p : percents) EXPECT_EQ(p.find('.'), std::string::npos) << p;
 
   auto sent = Sent();
