@@ -5,6 +5,7 @@
 #include "core/time/Time.h"
 #include "core/util/Log.h"
 #include "makeover/Impact.h"
+#include "makeover/Masking.h"
 
 namespace makeover {
 
@@ -71,6 +72,10 @@ void CleaningTask::Update() {
 
   done = true;
   l->Object().SetActive(false);
+  // The mess is gone for good: neither the engine nor the hidden layer needs
+  // its mask any more (steps that still hold it change nothing she sees).
+  if (Masking* m = Masking::instance.Get()) m->Recall(l, {});
+  l->texture.reset();
   if (Impact* i = impact.Get()) i->OnImpactCompleted(i);
   else core::Log::Warning("CleaningTask: a task finished without an impact to report it");
 }

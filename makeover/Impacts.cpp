@@ -101,6 +101,8 @@ void PaintImpact::ApplyImpact(Tool* tool) {
     if (!c || !(mask = MaskOf(*this, *c, family_))) return;
     bg = (c->*family_.colour).Get();
   }
+  // A finished cleaning task's mess: hidden, its mask let go, nothing to wipe.
+  if (!mask->texture && !mask->Object().ActiveInHierarchy()) return;
   if (m->UseLayers(bg, mask)) m->OnDrag(tool->pointerEventData);
 }
 

@@ -63,6 +63,11 @@ Masking::Masking() { instance.Offer(this); }
 
 Masking::~Masking() { instance.Release(this); }
 
+const std::vector<uint8_t>& Masking::Pixels() const {
+  static const std::vector<uint8_t> none;
+  return tex ? tex->RawData() : none;
+}
+
 void Masking::SetMasking(core::RawImage* bg, core::RawImage* rawMsk, std::shared_ptr<Texture2D> pbgImage,
                          std::shared_ptr<Texture2D> TopImage) {
   (void)pbgImage;
@@ -93,8 +98,6 @@ bool Masking::InitializeEverything() {
   const std::vector<uint8_t>& source = MaskTexture->PeekRawData();  // copied: the picture need not keep them
   fresh->LoadRawTextureData(source.data(), source.size());
   fresh->Apply();
-  // Reading the bytes back as floats times 255 gives the same bytes: a copy.
-  pixels = fresh->RawData();
   tex = std::move(fresh);
   texWidth = w;
   texHeight = h;
@@ -160,7 +163,6 @@ void Masking::Paint(std::shared_ptr<Texture2D> mask, std::shared_ptr<Texture2D> 
   MaskTexture = std::move(from);
   texWidth = tex->Width();
   texHeight = tex->Height();
-  pixels = tex->RawData();
   pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   // A stroke never runs on from one layer into another.
   lastPress = {};
@@ -223,6 +225,8 @@ void Masking::DrawCircle(int x, int y) {
   const int64_t rowHi = std::min(cy + (r - 1), h - 1);
   if (rowLo > rowHi || cx + (r - 1) < 0 || cx - (r - 1) >= w) return;
   const uint8_t* row = BrushRow(static_cast<size_t>(std::min(2 * r - 1, w)));
+  const std::vector<uint8_t>& pixels = tex->RawData();
+  uint8_t* out = WritableBytes(*tex);
   const int64_t rr = r * r;
   int64_t minX = w, maxX = -1, minY = h, maxY = -1;
   for (int64_t py = rowLo; py <= rowHi; ++py) {
@@ -232,7 +236,7 @@ void Masking::DrawCircle(int x, int y) {
     const int64_t x1 = std::min(cx + half, w - 1);
     if (x0 > x1) continue;
     if (stroking_) stroke_.journal.Touch(pixels, static_cast<int>(x0), static_cast<int>(x1 + 1), static_cast<int>(py));
-    std::memcpy(&pixels[static_cast<size_t>(4 * (x0 + py * w))], row, static_cast<size_t>(4 * (x1 - x0 + 1)));
+    std::memcpy(out + static_cast<size_t>(4 * (x0 + py * w)), row, static_cast<size_t>(4 * (x1 - x0 + 1)));
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x1);
     minY = std::min(minY, py);
@@ -279,21 +283,22 @@ void Masking::DrawPoint(int x, int y) {
     Log::Warning("Masking: DrawPoint outside the mask: " + std::to_string(x) + ", " + std::to_string(y));
     return;
   }
-  if (stroking_) stroke_.journal.Touch(pixels, x, x + 1, y);
+  if (stroking_) stroke_.journal.Touch(tex->RawData(), x, x + 1, y);
   const uint8_t c[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-  std::memcpy(&pixels[4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * texWidth)], c, 4);
+  std::memcpy(WritableBytes(*tex) + 4 * (static_cast<size_t>(x) + static_cast<size_t>(y) * texWidth), c, 4);
   MarkPending(x, y, x + 1, y + 1);
 }
 
 void Masking::DrawPoint(int pixel) {
-  if (pixel < 0 || static_cast<size_t>(pixel) + 4 > pixels.size()) {
+  if (pixel < 0 || static_cast<size_t>(pixel) + 4 > Pixels().size()) {
     Log::Warning("Masking: DrawPoint byte index outside the mask: " + std::to_string(pixel));
     return;
   }
   if (stroking_)
-    for (int p : {pixel / 4, (pixel + 3) / 4}) stroke_.journal.Touch(pixels, p % texWidth, p % texWidth + 1, p / texWidth);
+    for (int p : {pixel / 4, (pixel + 3) / 4})
+      stroke_.journal.Touch(tex->RawData(), p % texWidth, p % texWidth + 1, p / texWidth);
   const uint8_t c[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-  std::memcpy(&pixels[static_cast<size_t>(pixel)], c, 4);
+  std::memcpy(WritableBytes(*tex) + static_cast<size_t>(pixel), c, 4);
   // An index off the pixel grid touches two neighbouring pixels.
   for (int p : {pixel / 4, (pixel + 3) / 4}) {
     const int px = p % texWidth, py = p / texWidth;
@@ -315,14 +320,6 @@ void Masking::MarkPending(int x0, int y0, int x1, int y1) {
 void Masking::Upload() {
   if (!tex) return;
   if (pendingX1 > pendingX0) {
-    uint8_t* dst = WritableBytes(*tex);
-    const size_t stride = static_cast<size_t>(texWidth) * 4;
-    const size_t offset = static_cast<size_t>(pendingX0) * 4;
-    const size_t bytes = static_cast<size_t>(pendingX1 - pendingX0) * 4;
-    for (int y = pendingY0; y < pendingY1; ++y) {
-      const size_t at = static_cast<size_t>(y) * stride + offset;
-      std::memcpy(dst + at, pixels.data() + at, bytes);
-    }
     tex->MarkDirty(pendingX0, pendingY0, pendingX1 - pendingX0, pendingY1 - pendingY0);
     pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   }
@@ -346,26 +343,22 @@ bool Masking::Merge(MaskChange* change) {
     Log::Warning("Masking: Merge skipped, the colour texture is smaller than the mask");
     return false;
   }
-  // pixels equals tex but for strokes not yet uploaded; refilling from tex
-  // drops those, then the composite goes into both, only where it changes
-  // (and only that is marked for upload). Pixels pair by index, so the bottom
-  // is walked with the mask's row length.
+  // The composite goes into tex only where it changes (and only that is
+  // marked for upload, with strokes not uploaded yet). Pixels pair by index,
+  // so the bottom is walked with the mask's row length.
   uint8_t* top = WritableBytes(*tex);
-  if (pendingX1 > pendingX0) {
-    const size_t offset = static_cast<size_t>(pendingX0) * 4;
-    const size_t bytes = static_cast<size_t>(pendingX1 - pendingX0) * 4;
-    for (size_t y = static_cast<size_t>(pendingY0); y < static_cast<size_t>(pendingY1); ++y)
-      std::memcpy(pixels.data() + y * w * 4 + offset, top + y * w * 4 + offset, bytes);
-  }
   const uint8_t* under = bottom->PeekRawData().data();
   if (change) *change = {core::Ref<core::RawImage>(rawImage.Get()), tex, MaskJournal(texWidth, texHeight)};
-  // The row as it was, for the journal (pixels and tex both take the result).
+  // The row as it was, for the journal, and the row MergeRow keeps level
+  // with tex: one row instead of a copy of the whole mask.
   std::vector<uint8_t> was(change ? w * 4 : 0);
+  std::vector<uint8_t> level(w * 4);
   size_t minX = w, maxX = 0, minY = h, maxY = 0;
   for (size_t y = 0; y < h; ++y) {
     const size_t at = y * w * 4;
-    if (change) std::memcpy(was.data(), pixels.data() + at, w * 4);
-    auto [first, last] = core::compose::MergeRow(top + at, under + at, pixels.data() + at, w);
+    std::memcpy(level.data(), top + at, w * 4);
+    if (change) std::memcpy(was.data(), top + at, w * 4);
+    auto [first, last] = core::compose::MergeRow(top + at, under + at, level.data(), w);
     if (first <= last) {
       if (change)
         change->journal.Keep(static_cast<int>(first), static_cast<int>(y), static_cast<int>(last - first + 1),
@@ -376,11 +369,9 @@ bool Masking::Merge(MaskChange* change) {
       maxY = y;
     }
   }
-  pendingX0 = pendingY0 = pendingX1 = pendingY1 = 0;
   if (minX <= maxX && minY <= maxY)
-    tex->MarkDirty(static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX - minX + 1),
-                   static_cast<int>(maxY - minY + 1));
-  tex->Apply();
+    MarkPending(static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX + 1), static_cast<int>(maxY + 1));
+  Upload();
   return true;
 }
 
@@ -405,7 +396,7 @@ void Masking::EndStroke() {
   lastPress = {};
   MaskChange done = std::move(stroke_);
   stroke_ = {};
-  done.journal.Seal(done.mask && done.mask == tex ? pixels : done.mask ? done.mask->RawData() : pixels);
+  if (done.mask) done.journal.Seal(done.mask->RawData());
   if (!done.journal.Empty()) strokeEnded.Raise(done);
 }
 
@@ -418,7 +409,6 @@ bool Masking::PutBack(const MaskChange& change) {
   const bool current = change.mask == tex;
   if (current) Upload();
   PixelRect r = change.journal.Restore(WritableBytes(*mask));
-  if (current) change.journal.Restore(pixels.data());
   if (!r.Empty()) mask->MarkDirty(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   mask->Apply();
   return true;
@@ -440,7 +430,6 @@ void Masking::Recall(core::RawImage* rawMsk, const LayerMemory& memory) {
     if (current) {
       rawImage.Reset();
       tex.reset();
-      pixels.clear();
       texWidth = texHeight = 0;
     }
   } else {

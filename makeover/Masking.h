@@ -1,7 +1,8 @@
 #pragma once
-// The scene's mask painting engine. Brush strokes go into a CPU byte copy of
-// the mask (`pixels`, bottom row first); the texture shown by the mask layer
-// (`tex`) is brought level by uploading only the rectangle that changed. A
+// The scene's mask painting engine. Brush strokes go into the bytes of the
+// mask texture shown by the mask layer (`tex`, bottom row first), which are
+// the engine's only copy; the renderer's texture is brought level by
+// uploading only the rectangle that changed. A
 // colour change composites the mask over the colour layer (Merge).
 //
 // The engine paints one layer pair at a time but remembers every mask layer
@@ -50,7 +51,7 @@ class Masking : public core::Component {
   // afresh from TopImage. `pbgImage` is not used.
   void SetMasking(core::RawImage* bg, core::RawImage* rawMsk, std::shared_ptr<core::Texture2D> pbgImage,
                   std::shared_ptr<core::Texture2D> TopImage);
-  // Rebuilds tex and pixels from MaskTexture, discarding the strokes.
+  // Rebuilds tex from MaskTexture, discarding the strokes.
   // False (nothing changed) without a MaskTexture or a mask layer.
   bool InitializeEverything();
   // Points the engine at a colour layer and a mask layer without losing
@@ -67,7 +68,7 @@ class Masking : public core::Component {
   // screen position, fills the gap to the previous point and uploads.
   void OnDrag(const core::PointerEventData& eventData);
 
-  // These change `pixels` only; the next upload brings tex level.
+  // These change tex's bytes only; the next upload sends them up.
   void DrawCircle(int x, int y);
   void DrawLine(core::Vector2 start, core::Vector2 end);
   void DrawPoint(int x, int y);
@@ -114,8 +115,10 @@ class Masking : public core::Component {
   void Update() override;
 
   // The engine's own state, read-only.
-  const std::vector<uint8_t>& Pixels() const { return pixels; }
-  // The shown mask; only the engine writes into it (pixels mirrors it).
+  // The mask's bytes: strokes go straight into tex's own, Upload sends the
+  // changed rectangle up.
+  const std::vector<uint8_t>& Pixels() const;
+  // The shown mask; only the engine writes into it.
   std::shared_ptr<const core::Texture2D> Tex() const { return tex; }
   int TexWidth() const { return texWidth; }
   int TexHeight() const { return texHeight; }
@@ -146,7 +149,6 @@ class Masking : public core::Component {
   void Upload();
   const uint8_t* BrushRow(size_t pixelsWide);
 
-  std::vector<uint8_t> pixels;
   std::shared_ptr<core::Texture2D> tex;
   int texWidth = 0;
   int texHeight = 0;

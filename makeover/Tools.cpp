@@ -155,6 +155,12 @@ void MaskLayerTool::StartLayer() {
   if (Masking* m = Engine()) m->SetMasking(bgImage.Get(), maskImage.Get(), Default, Default);
 }
 
+void Tool13::StartLayer() {
+  core::RawImage* mess = maskImage.Get();
+  if (mess && !mess->texture && !mess->Object().ActiveInHierarchy()) return;
+  MaskLayerTool::StartLayer();
+}
+
 void Tool11::StartLayer() {
   // A missing mask leaves the engine as it was.
   auto mask = LoadArtTexture("Masks/BlushonMasks/" + std::to_string(services::SessionManager::SelectedCharacter));

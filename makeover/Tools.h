@@ -157,9 +157,14 @@ class Tool8 : public MaskLayerTool {
  public:
   static void Describe(core::TypeBuilder<Tool8>& t);
 };
+// A cleaning tool: its mess layer is hidden (and its mask let go) once the
+// task is done, and is not set up again when the tool shows again.
 class Tool13 : public MaskLayerTool {
  public:
   static void Describe(core::TypeBuilder<Tool13>& t);
+
+ protected:
+  void StartLayer() override;
 };
 // The blush mask is the chosen character's own, loaded when it is set up.
 class Tool11 : public MaskLayerTool {

@@ -31,6 +31,7 @@
 #include "makeover/Character.h"
 #include "makeover/CheckListScript.h"
 #include "makeover/GameManager.h"
+#include "makeover/Masking.h"
 #include "services/SessionManager.h"
 
 using namespace core;
@@ -38,17 +39,6 @@ using namespace core;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Share of a cleaning layer's pixels that are still visible.
-double Covered(const RawImage& layer) {
-  const Texture2D* t = layer.texture.get();
-  if (!t || t->Width() == 0 || t->Height() == 0) return 1;
-  size_t seen = 0;
-  for (int y = 0; y < t->Height(); ++y)
-    for (int x = 0; x < t->Width(); ++x)
-      if (t->GetPixel32(x, y).a > 40) ++seen;
-  return static_cast<double>(seen) / (static_cast<double>(t->Width()) * t->Height());
-}
 
 class CharactersTest : public ::testing::TestWithParam<int> {
  protected:
@@ -144,12 +134,16 @@ TEST_P(CharactersTest, CleanedMadeUpAndPictured) {
   ASSERT_TRUE(gm->chkList);
   EXPECT_NE(services::SessionManager::currentScreen, "Screen2");
   Play("clean.txt");
-  // Wiping a layer off finishes its task: the layer goes and the line ticks.
+  // Wiping a layer off finishes its task: the layer goes, with its mask
+  // (nobody paints there again), and the line ticks.
+  auto* painter = makeover::Masking::instance.Get();
+  ASSERT_TRUE(painter);
   for (const char* layer : {"Mud", "Foam", "Fluff"}) {
     auto* l = Find<RawImage>("/Canvas/Character/" + std::string(layer));
     ASSERT_TRUE(l) << layer;
-    EXPECT_LT(Covered(*l), 0.01) << layer << " is not wiped off";
     EXPECT_FALSE(l->Object().ActiveSelf()) << layer << " still shown";
+    EXPECT_FALSE(l->texture) << layer << "'s mask is still held";
+    EXPECT_FALSE(painter->Remembers(l).known) << layer;
   }
   EXPECT_EQ(services::SessionManager::currentScreen, "Screen2");
   // The stage clears the flags; a task reporting again would set one back.

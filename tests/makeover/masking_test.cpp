@@ -591,7 +591,7 @@ TEST_F(MaskingTest, MergeCompositesTheMaskOverTheColourLayer) {
   });
   masking->brushSize = 3;
   masking->OnDrag(Event(Screen({10, 10}), false));
-  masking->DrawPoint(60, 40);  // not uploaded: merging drops it, as refilling from tex does
+  masking->DrawPoint(60, 40);  // not uploaded yet: the merge keeps it and sends it up
   auto top = std::make_shared<Texture2D>(70, 48);
   top->LoadRawTextureData(masking->Tex()->RawData().data(), 70 * 48 * 4);
   Vector2 uv = masking->PixelUV();
@@ -600,7 +600,8 @@ TEST_F(MaskingTest, MergeCompositesTheMaskOverTheColourLayer) {
   ASSERT_TRUE(masking->Merge());
   EXPECT_EQ(FirstDiff(masking->Pixels(), PlainBlend(*colourLayer->texture, *top)->RawData()), -1);
   ExpectLevel();
-  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 40u * 10u * 4u);  // only the patch changed
+  EXPECT_EQ(masking->Tex()->LastUploadBytes(), 40u * 31u * 4u);  // only the patch and the point
+  EXPECT_EQ(masking->Tex()->GetPixel32(60, 40), masking->paintColor);
   EXPECT_EQ(masking->PixelUV(), uv);
   EXPECT_EQ(masking->MaskTexture, maskTexture);
   EXPECT_EQ(masking->brushSize, 3);
