@@ -349,16 +349,15 @@ bool Masking::Merge(MaskChange* change) {
   uint8_t* top = WritableBytes(*tex);
   const uint8_t* under = bottom->PeekRawData().data();
   if (change) *change = {core::Ref<core::RawImage>(rawImage.Get()), tex, MaskJournal(texWidth, texHeight)};
-  // The row as it was, for the journal, and the row MergeRow keeps level
-  // with tex: one row instead of a copy of the whole mask.
+  // The row as it was, for the journal. MergeRow also writes what changes
+  // into a second row, which nothing here reads: a scratch row, never filled.
   std::vector<uint8_t> was(change ? w * 4 : 0);
-  std::vector<uint8_t> level(w * 4);
+  std::vector<uint8_t> scratch(w * 4);
   size_t minX = w, maxX = 0, minY = h, maxY = 0;
   for (size_t y = 0; y < h; ++y) {
     const size_t at = y * w * 4;
-    std::memcpy(level.data(), top + at, w * 4);
     if (change) std::memcpy(was.data(), top + at, w * 4);
-    auto [first, last] = core::compose::MergeRow(top + at, under + at, level.data(), w);
+    auto [first, last] = core::compose::MergeRow(top + at, under + at, scratch.data(), w);
     if (first <= last) {
       if (change)
         change->journal.Keep(static_cast<int>(first), static_cast<int>(y), static_cast<int>(last - first + 1),
