@@ -48,6 +48,10 @@ double CleaningTask::ClearedFraction() const {
   return static_cast<double>(cleared) / static_cast<double>(messCount);
 }
 
+bool CleaningTask::MessGone(const core::RawImage& layer) {
+  return !layer.texture && !layer.Object().ActiveInHierarchy();
+}
+
 void CleaningTask::Update() {
   if (done) return;
   core::RawImage* l = layer.Get();

@@ -27,6 +27,9 @@ class CleaningTask : public core::Component {
   void Update() override;
   // Share of the mess's first visible pixels that are now clear (0 without a mess).
   double ClearedFraction() const;
+  // Whether `layer` is a mess whose task is done: hidden, its mask let go.
+  // Nothing wipes it or sets it up again.
+  static bool MessGone(const core::RawImage& layer);
 
  private:
   void TakeBaseline(const core::Texture2D& t);

@@ -6,6 +6,7 @@
 #include "core/util/Log.h"
 #include "makeover/Art.h"
 #include "makeover/Character.h"
+#include "makeover/CleaningTask.h"
 #include "makeover/GameManager.h"
 #include "makeover/Masking.h"
 #include "makeover/UndoSteps.h"
@@ -101,8 +102,7 @@ void PaintImpact::ApplyImpact(Tool* tool) {
     if (!c || !(mask = MaskOf(*this, *c, family_))) return;
     bg = (c->*family_.colour).Get();
   }
-  // A finished cleaning task's mess: hidden, its mask let go, nothing to wipe.
-  if (!mask->texture && !mask->Object().ActiveInHierarchy()) return;
+  if (CleaningTask::MessGone(*mask)) return;
   if (m->UseLayers(bg, mask)) m->OnDrag(tool->pointerEventData);
 }
 

@@ -4,6 +4,7 @@
 #include "core/ui/Camera.h"
 #include "core/util/Log.h"
 #include "makeover/Art.h"
+#include "makeover/CleaningTask.h"
 #include "makeover/Masking.h"
 #include "services/SessionManager.h"
 
@@ -157,7 +158,7 @@ void MaskLayerTool::StartLayer() {
 
 void Tool13::StartLayer() {
   core::RawImage* mess = maskImage.Get();
-  if (mess && !mess->texture && !mess->Object().ActiveInHierarchy()) return;
+  if (mess && CleaningTask::MessGone(*mess)) return;
   MaskLayerTool::StartLayer();
 }
 
