@@ -55,7 +55,7 @@ void Texture2D::EnsureBytes() const {
   }
   Log::Warning("texture: \"" + name + "\" cannot be decoded again; it shows clear");
   pixels_.assign(ByteCount(), 0);
-  measured_ = tilesMeasured_ = boundsMeasured_ = false;
+  ForgetMeasures();
 }
 
 void Texture2D::KeepBytes() const {
@@ -165,9 +165,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
   EditBytes();
-  measured_ = false;
-  tilesMeasured_ = false;
-  boundsMeasured_ = false;
+  ForgetMeasures();
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -238,6 +236,8 @@ Texture2D::Cover Texture2D::TileCover(int tx, int ty) const {
   if (tx < 0 || ty < 0 || tx >= cols || ty >= rows) return Cover::Mixed;
   return tiles_[static_cast<size_t>(ty) * cols + tx];
 }
+
+void Texture2D::ForgetMeasures() const { measured_ = tilesMeasured_ = boundsMeasured_ = false; }
 
 Texture2D::Bounds Texture2D::ContentBounds() const {
   if (boundsMeasured_) return bounds_;

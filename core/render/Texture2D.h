@@ -155,6 +155,8 @@ class Texture2D {
   void Measure() const;
   mutable bool measured_ = false, allClear_ = false, allOpaque_ = false;
   void MeasureTiles() const;
+  // The bytes changed: what was measured of them is measured again when asked.
+  void ForgetMeasures() const;
   mutable bool tilesMeasured_ = false;
   mutable std::vector<Cover> tiles_;
   mutable bool boundsMeasured_ = false;
